@@ -1,0 +1,118 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace aero {
+namespace {
+
+struct Flag {
+    bool takesValue;
+    std::function<std::string(CommandLine&, const std::string&)> apply;  // returns an error or ""
+};
+
+std::string ParseSeconds(CommandLine& options, const std::string& text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < 0.0 || value > 7.0 * 24 * 3600) {
+        return "--seconds expects a number of seconds from 0 to 604800, got '" + text + "'";
+    }
+    options.seconds = value;
+    return "";
+}
+
+std::string ParseSeed(CommandLine& options, const std::string& text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return "--seed expects a non-negative whole number, got '" + text + "'";
+    }
+    options.seed = value;
+    return "";
+}
+
+const std::map<std::string, Flag>& Flags() {
+    static const std::map<std::string, Flag> flags = {
+        {"--help", {false, [](CommandLine& o, const std::string&) { o.help = true; return std::string(); }}},
+        {"--headless",
+         {false, [](CommandLine& o, const std::string&) { o.headless = true; return std::string(); }}},
+        {"--seconds", {true, ParseSeconds}},
+        {"--seed", {true, ParseSeed}},
+        {"--data-dir",
+         {true,
+          [](CommandLine& o, const std::string& v) {
+              if (v.empty()) {
+                  return std::string("--data-dir expects a folder path");
+              }
+              o.dataDir = v;
+              return std::string();
+          }}},
+        {"--log-events",
+         {false, [](CommandLine& o, const std::string&) { o.logEvents = true; return std::string(); }}},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const auto it = Flags().find(name);
+        if (it == Flags().end()) {
+            result.error = "unknown argument '" + args[i] + "' (see --help)";
+            return result;
+        }
+        std::string value;
+        if (it->second.takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.error = name + " expects a value";
+                return result;
+            }
+        } else if (inlineValue) {
+            result.error = name + " takes no value";
+            return result;
+        }
+        if (std::string error = it->second.apply(result.options, value); !error.empty()) {
+            result.error = error;
+            return result;
+        }
+    }
+    if (result.options.headless && result.options.seconds <= 0.0 && !result.options.help) {
+        result.error = "--headless needs --seconds S (how long to simulate)";
+    }
+    return result;
+}
+
+std::string UsageText() {
+    return R"(Usage: aerolancet [options]
+
+Aerolancet, an arcade air-combat game.
+
+Options:
+  --help             show this text and exit
+  --headless         run without a window, sound or GPU on a simulated 60 fps clock
+  --seconds S        with --headless: simulate S seconds of game clock, then exit
+  --seed N           seed the game's random generator (same seed, same run)
+  --data-dir D       keep stored settings in folder D instead of the user's data folder
+  --log-events       print each event-channel invocation as one JSON line on standard output,
+                     and a closing {"summary":{...}} line with the run record
+
+Exit status: 0 on success, 2 for a bad argument.
+)";
+}
+
+}  // namespace aero

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace aero {
+
+/// What the program was asked to do.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    double seconds = 0.0;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> dataDir;
+    bool logEvents = false;
+};
+
+/// The result of parsing: the options, or a message naming the offending argument.
+struct ParsedCommandLine {
+    CommandLine options;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+/// The text of --help.
+std::string UsageText();
+
+}  // namespace aero

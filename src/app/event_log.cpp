@@ -1,0 +1,43 @@
+#include "app/event_log.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/game_events.h"
+#include "core/gameloop_data.h"
+#include "platform/time/time.h"
+
+namespace aero {
+namespace {
+
+std::string ClockText(double clock) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", clock);
+    return buffer;
+}
+
+}  // namespace
+
+EventLog::EventLog(GameEvents& events, std::ostream& out) : events_(events), out_(out) {
+    events_.SetTraceSink([this](std::string_view event, const std::vector<std::string>& args) {
+        out_ << "{\"t\":" << ClockText(Time::NowPrecise()) << ",\"event\":\"" << event
+             << "\",\"args\":[";
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            out_ << (i ? "," : "") << args[i];
+        }
+        out_ << "]}\n";
+    });
+}
+
+EventLog::~EventLog() { events_.SetTraceSink(nullptr); }
+
+void EventLog::WriteSummary(const GameloopData& run) {
+    nlohmann::ordered_json summary = {
+        {"coinCollected", run.coinCollected}, {"enemyKilled", run.enemyKilled},
+        {"startTime", run.startTime},         {"endTime", run.endTime},
+        {"timeSpent", run.timeSpent()},       {"xp", run.xp()},
+    };
+    out_ << nlohmann::ordered_json{{"summary", summary}}.dump() << '\n';
+    out_.flush();
+}
+
+}  // namespace aero

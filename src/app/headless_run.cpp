@@ -1,0 +1,42 @@
+#include "app/headless_run.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/event_log.h"
+#include "content/scenes.h"
+#include "core/game_events.h"
+#include "core/gameloop_data.h"
+#include "platform/core/engine.h"
+#include "platform/device/data_folder.h"
+#include "platform/random/random.h"
+
+namespace aero {
+
+int RunHeadless(const CommandLine& options, std::ostream& out) {
+    constexpr int kFramesPerSecond = 60;
+    if (options.dataDir) {
+        DataFolder::SetOverride(*options.dataDir);
+    }
+    Random::InitState(options.seed.value_or(0));
+
+    Engine engine;
+    RegisterScenes(engine.Scenes());
+    std::optional<EventLog> log;
+    if (options.logEvents) {
+        log.emplace(engine.Asset<GameEvents>(), out);
+    }
+    engine.Scenes().LoadScene(kGameSceneName);
+
+    const auto frames = static_cast<std::uint64_t>(std::llround(options.seconds * kFramesPerSecond));
+    // The clock is frame / 60 exactly, never a running sum, so a run is identical every time.
+    for (std::uint64_t frame = 1; frame <= frames; ++frame) {
+        engine.AdvanceTo(static_cast<double>(frame) / kFramesPerSecond);
+    }
+    if (log) {
+        log->WriteSummary(engine.Asset<GameloopData>());
+    }
+    return 0;
+}
+
+}  // namespace aero

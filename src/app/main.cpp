@@ -1,0 +1,29 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless_run.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const aero::ParsedCommandLine parsed = aero::ParseCommandLine(args);
+    if (!parsed.ok()) {
+        std::cerr << "aerolancet: " << parsed.error << '\n';
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << aero::UsageText();
+        return 0;
+    }
+    if (!parsed.options.headless) {
+        std::cerr << "aerolancet: this build has no window yet; run it with --headless --seconds S\n";
+        return 2;
+    }
+    try {
+        return aero::RunHeadless(parsed.options, std::cout);
+    } catch (const std::exception& error) {
+        std::cerr << "aerolancet: " << error.what() << '\n';
+        return 1;
+    }
+}

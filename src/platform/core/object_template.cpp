@@ -1,0 +1,16 @@
+#include "platform/core/object_template.h"
+
+#include "platform/core/engine.h"
+
+namespace aero {
+
+GameObject* ObjectTemplate::Instantiate(Vector3 position, Quaternion rotation,
+                                        Transform* parent) const {
+    return Engine::Current().Instantiate(*this, position, rotation, parent);
+}
+
+GameObject* ObjectTemplate::Instantiate(Transform* parent) const {
+    return Engine::Current().Instantiate(*this, parent);
+}
+
+}  // namespace aero

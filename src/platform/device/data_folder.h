@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace aero {
+
+/// Where the game keeps what must outlive a launch (stored settings, the embedded database).
+class DataFolder {
+  public:
+    /// Set from --data-dir; a relative path is made absolute now, an empty one clears the override.
+    static void SetOverride(std::filesystem::path dir);
+    /// The override, else $XDG_DATA_HOME/aerolancet (when absolute), else
+    /// $HOME/.local/share/aerolancet. Created on each call if missing; a failure is logged.
+    static std::filesystem::path Path();
+    /// Replaces `file` so that a crash leaves either the old or the new contents: writes a temp
+    /// file beside it, syncs it, renames it over `file`, then syncs the folder. On failure returns
+    /// false, sets `*error` (when given); `file` is untouched unless only the final folder sync
+    /// failed. Never throws.
+    static bool WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text,
+                                    std::string* error);
+};
+
+}  // namespace aero
