@@ -21,7 +21,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     Random::InitState(options.seed.value_or(0));
 
     Engine engine;
-    RegisterScenes(engine.Scenes());
+    RegisterGameContent(engine.Scenes());
     std::optional<EventLog> log;
     if (options.logEvents) {
         log.emplace(engine.Asset<GameEvents>(), out);

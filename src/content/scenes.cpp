@@ -1,11 +1,13 @@
 #include "content/scenes.h"
 
 #include "content/load_game_scene.h"
+#include "content/notification_templates.h"
 #include "platform/core/scene_manager.h"
 
 namespace aero {
 
-void RegisterScenes(SceneManager& scenes) {
+void RegisterGameContent(SceneManager& scenes) {
+    RegisterNotificationTemplates();
     scenes.Register({kGameSceneName, kGameSceneIndex, {}, BuildLoadGameScene});
 }
 

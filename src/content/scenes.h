@@ -9,7 +9,7 @@ inline constexpr int kSplashSceneIndex = 0;
 inline constexpr int kGameSceneIndex = 1;
 inline constexpr const char* kGameSceneName = "LoadGame";
 
-/// Registers every scene of the game with the engine's scene manager.
-void RegisterScenes(SceneManager& scenes);
+/// Registers the game's resources and every scene with the engine's scene manager.
+void RegisterGameContent(SceneManager& scenes);
 
 }  // namespace aero

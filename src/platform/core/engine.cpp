@@ -70,7 +70,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent,
 
 GameObject* Engine::Instantiate(const ObjectTemplate& source, Transform* parent) {
     ConstructionScope scope(*this);
-    GameObject* root = CreateObject(source.Name(), parent);
+    GameObject* root = CreateObject(source.Name(), parent, source.MakeRootTransform());
     source.Build(*root);
     return root;
 }
@@ -78,7 +78,7 @@ GameObject* Engine::Instantiate(const ObjectTemplate& source, Transform* parent)
 GameObject* Engine::Instantiate(const ObjectTemplate& source, Vector3 position,
                                 Quaternion rotation, Transform* parent) {
     ConstructionScope scope(*this);
-    GameObject* root = CreateObject(source.Name(), parent);
+    GameObject* root = CreateObject(source.Name(), parent, source.MakeRootTransform());
     source.Build(*root);
     root->transform().SetPositionAndRotation(position, rotation);
     return root;

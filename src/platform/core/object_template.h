@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/math/quaternion.h"
@@ -17,11 +18,16 @@ class Transform;
 class ObjectTemplate {
 public:
     using Builder = std::function<void(GameObject& root)>;
+    /// Makes the root's transform; interface templates bring a rectangle transform.
+    using RootTransform = std::function<std::unique_ptr<Transform>()>;
 
-    ObjectTemplate(std::string name, Builder build) : name_(std::move(name)), build_(std::move(build)) {}
+    ObjectTemplate(std::string name, Builder build, RootTransform rootTransform = nullptr)
+        : name_(std::move(name)), build_(std::move(build)), rootTransform_(std::move(rootTransform)) {}
 
     const std::string& Name() const { return name_; }
     void Build(GameObject& root) const { build_(root); }
+    /// Null for a plain transform.
+    std::unique_ptr<Transform> MakeRootTransform() const;
 
     /// Instance at the given world pose, optionally under a parent; in the current engine.
     GameObject* Instantiate(Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
@@ -31,6 +37,7 @@ public:
 private:
     std::string name_;
     Builder build_;
+    RootTransform rootTransform_;
 };
 
 }  // namespace aero

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace aero::test {
+namespace {
+
+TEST(CommandLine, AcceptsTheHeadlessRunFlagsInBothForms) {
+    const ParsedCommandLine parsed = ParseCommandLine(
+        {"--headless", "--seconds", "12.5", "--seed=42", "--data-dir", "/tmp/x", "--log-events"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_DOUBLE_EQ(parsed.options.seconds, 12.5);
+    EXPECT_EQ(parsed.options.seed, 42u);
+    EXPECT_EQ(parsed.options.dataDir, "/tmp/x");
+    EXPECT_TRUE(parsed.options.logEvents);
+}
+
+TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "--fly"},
+        {{"--headless", "--seconds"}, "--seconds expects a value"},
+        {{"--headless", "--seconds", "ten"}, "'ten'"},
+        {{"--headless", "--seconds", "-1"}, "'-1'"},
+        {{"--headless", "--seconds", "nan"}, "'nan'"},
+        {{"--headless", "--seconds", "5", "--seed", "-3"}, "'-3'"},
+        {{"--headless", "--seconds", "5", "--seed", "12abc"}, "'12abc'"},
+        {{"--headless"}, "--seconds"},
+        {{"--log-events=yes"}, "takes no value"},
+        {{"--data-dir", ""}, "--data-dir"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = ParseCommandLine(c.args);
+        EXPECT_FALSE(parsed.ok()) << c.args.front();
+        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
+            << "error '" << parsed.error << "' should mention " << c.mentions;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryFlag) {
+    const std::string usage = UsageText();
+    for (const char* flag : {"--help", "--headless", "--seconds", "--seed", "--data-dir", "--log-events"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+}
+
+}  // namespace
+}  // namespace aero::test

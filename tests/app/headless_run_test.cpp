@@ -1,0 +1,81 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace aero::test {
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+/// Runs the real program the way a user does, capturing standard output.
+RunResult RunProgram(const std::string& args) {
+    const std::string command = std::string(AERO_BINARY) + " " + args + " 2>/dev/null";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return result;
+    }
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);) {
+        result.lines.push_back(line);
+    }
+    return result;
+}
+
+std::string TempDataDir() {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("aerolancet-headless-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+TEST(HeadlessRun, LogsTheFirstStateChangeAndASummaryAsJsonLines) {
+    const RunResult run = RunProgram("--headless --seconds 2 --seed 7 --log-events --data-dir " +
+                                     TempDataDir());
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GE(run.lines.size(), 3u);
+    std::vector<std::string> events;
+    for (std::size_t i = 0; i + 1 < run.lines.size(); ++i) {
+        const auto line = nlohmann::json::parse(run.lines[i]);
+        ASSERT_TRUE(line.contains("t") && line.contains("event") && line.contains("args")) << run.lines[i];
+        events.push_back(line["event"].get<std::string>() + line["args"].dump());
+    }
+    EXPECT_THAT(events, ::testing::ElementsAre("OnGameStateChange[\"MainMenu\"]", "OnCoinUpdate[0]"));
+    const auto summary = nlohmann::json::parse(run.lines.back()).at("summary");
+    EXPECT_EQ(summary.at("xp"), 0);
+    EXPECT_EQ(summary.at("coinCollected"), 0);
+    EXPECT_EQ(summary.at("enemyKilled"), 0);
+}
+
+TEST(HeadlessRun, BadArgumentsExitWithStatusTwoAndPrintNothingOnStandardOutput) {
+    for (const char* args : {"--bogus", "--headless --seconds soon", "--headless"}) {
+        const RunResult run = RunProgram(args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_TRUE(run.lines.empty()) << args;
+    }
+}
+
+TEST(HeadlessRun, SameSeedSameTrace) {
+    const std::string args = "--headless --seconds 3 --seed 99 --log-events --data-dir " + TempDataDir();
+    EXPECT_EQ(RunProgram(args).lines, RunProgram(args).lines);
+}
+
+}  // namespace
+}  // namespace aero::test

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/scenes.h"
+#include "core/game_events.h"
+#include "core/game_manager.h"
+#include "core/gameloop_data.h"
+#include "platform/core/engine.h"
+#include "platform/diag/log.h"
+#include "ui/canvas_manager.h"
+
+namespace aero::test {
+
+/// The game scene as the program builds it, on a 60 fps clock, with every state change recorded.
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameContent(engine.Scenes());
+        engine.Scenes().LoadScene(kGameSceneName);
+        events().OnGameStateChange.AddListener(
+            nullptr, [this](GameStates state) { states.emplace_back(ToString(state)); });
+        // The load happens at the end of the first frame; everything starts in the second.
+        Frames(2);
+        startupStates = std::exchange(states, {});
+    }
+
+    // The manager switches the program-wide log off when it wakes; other tests expect it on.
+    void TearDown() override { Log::SetEnabled(true); }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine.AdvanceTo(static_cast<double>(++frame) / 60.0);
+        }
+    }
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    GameEvents& events() { return engine.Asset<GameEvents>(); }
+    GameloopData& run() { return engine.Asset<GameloopData>(); }
+    GameManager& manager() { return *GameManager::Instance; }
+    CanvasManager& screens() { return *CanvasManager::instance; }
+    bool Showing(CanvasID id) {
+        return screens().canvasDictionery.at(id)->gameObject().ActiveSelf();
+    }
+
+    std::vector<std::string> startupStates;
+    std::vector<std::string> states;
+    Engine engine;
+    int frame = 0;
+};
+
+}  // namespace aero::test

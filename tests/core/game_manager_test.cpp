@@ -1,0 +1,105 @@
+#include <gmock/gmock.h>
+
+#include "game_flow_fixture.h"
+
+namespace aero::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST_F(GameFlowTest, StartsInMainMenuWithTheStartScreenAndTheLogOff) {
+    EXPECT_EQ(manager().gameStates, GameStates::MainMenu);
+    EXPECT_THAT(startupStates, ElementsAre("MainMenu"));
+    EXPECT_TRUE(Showing(CanvasID::STARTMENU));
+    EXPECT_FALSE(Showing(CanvasID::ENDSCREEN));
+    EXPECT_FALSE(Log::Enabled());
+}
+
+TEST_F(GameFlowTest, AWholeRunStoresTimesShowsTheEndScreenAndZeroesOnReturn) {
+    Seconds(10);
+    manager().ChangeState(GameStates::GameStarted);
+    const float start = run().startTime;
+    EXPECT_NEAR(start, 10.0 + 2.0 / 60, 1e-4);
+    run().SetCoins(1);
+    run().SetCoins(1);
+    run().SetCoins(1);
+    run().enemyKilled = 2;
+    Seconds(90);
+    manager().ChangeState(GameStates::GameEnded);
+    EXPECT_NEAR(run().timeSpent(), 90.0, 1e-3);
+    EXPECT_TRUE(Showing(CanvasID::ENDSCREEN));
+    EXPECT_EQ(run().xp(), 12) << "(1.5 + 1) × 5 = 12.5 rounds to even";
+
+    std::vector<int> coinTotals;
+    events().OnCoinUpdate.AddListener(nullptr, [&](int total) { coinTotals.push_back(total); });
+    manager().ChangeState(GameStates::MainMenu);
+    EXPECT_THAT(states, ElementsAre("GameStarted", "GameEnded", "MainMenu"));
+    EXPECT_THAT(coinTotals, ElementsAre(0));
+    EXPECT_EQ(run().coinCollected, 0);
+    EXPECT_EQ(run().enemyKilled, 0);
+    EXPECT_EQ(run().endTime, 0.f);
+}
+
+TEST_F(GameFlowTest, ListenersOfAStateChangeStillSeeThePreviousStartTime) {
+    run().startTime = 3.f;
+    float seen = -1.f;
+    events().OnGameStateChange.AddListener(nullptr, [&](GameStates) { seen = run().startTime; });
+    Seconds(2);
+    manager().ChangeState(GameStates::GameStarted);
+    EXPECT_EQ(seen, 3.f);
+    EXPECT_GT(run().startTime, 2.f);
+}
+
+TEST_F(GameFlowTest, ChangingToTheCurrentStateDoesNothing) {
+    manager().ChangeState(GameStates::GameStarted);
+    const float start = run().startTime;
+    Seconds(1);
+    manager().ChangeState(GameStates::GameStarted);
+    EXPECT_THAT(states, ElementsAre("GameStarted"));
+    EXPECT_EQ(run().startTime, start);
+}
+
+TEST_F(GameFlowTest, RestartingFromTheEndScreenKeepsTheRecordAndTheScreen) {
+    manager().ChangeState(GameStates::GameStarted);
+    run().SetCoins(4);
+    manager().ChangeState(GameStates::GameEnded);
+    Seconds(5);
+    manager().ChangeState(GameStates::GameStarted);
+    EXPECT_EQ(run().coinCollected, 4);
+    EXPECT_NEAR(run().startTime, 5.0 + 2.0 / 60, 1e-4);
+    EXPECT_TRUE(Showing(CanvasID::ENDSCREEN));
+}
+
+TEST(GameloopData, ExperienceRoundsHalvesToEvenAndIsZeroWithoutCoinsOrKills) {
+    struct Case {
+        float start, end;
+        int coins, kills, xp;
+    };
+    const Case cases[] = {
+        {0, 90, 3, 2, 12}, {0, 90, 3, 4, 18}, {0, 600, 0, 0, 0}, {5, 5, 1, 0, 1}, {0, 30, 1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        GameloopData data;
+        data.startTime = c.start;
+        data.endTime = c.end;
+        data.coinCollected = c.coins;
+        data.enemyKilled = c.kills;
+        EXPECT_EQ(data.xp(), c.xp) << c.start << "→" << c.end << " coins " << c.coins << " kills "
+                                   << c.kills;
+    }
+}
+
+TEST(GameloopData, SetCoinsAddsAndAnnouncesEvenZero) {
+    GameEvents events;
+    GameloopData data;
+    data.gameEvents = &events;
+    std::vector<int> totals;
+    events.OnCoinUpdate.AddListener(nullptr, [&](int total) { totals.push_back(total); });
+    data.SetCoins(2);
+    data.SetCoins(0);
+    data.SetCoins(1);
+    EXPECT_THAT(totals, ElementsAre(2, 2, 3));
+}
+
+}  // namespace
+}  // namespace aero::test

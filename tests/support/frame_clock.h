@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/core/engine.h"
+
+namespace aero::test {
+
+/// Drives an engine frame by frame on the exact 60 fps clock that headless runs use.
+class FrameClock {
+public:
+    explicit FrameClock(Engine& engine) : engine_(engine) {}
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine_.AdvanceTo(static_cast<double>(++frame_) / 60.0);
+        }
+    }
+    /// Runs frames until the clock has reached `clock`.
+    void Until(double clock) {
+        while (static_cast<double>(frame_) / 60.0 < clock - 1e-9) {
+            Frames(1);
+        }
+    }
+    void Seconds(double seconds) { Until(Now() + seconds); }
+    double Now() const { return static_cast<double>(frame_) / 60.0; }
+
+private:
+    Engine& engine_;
+    int frame_ = 0;
+};
+
+}  // namespace aero::test
