@@ -1,0 +1,23 @@
+#include "platform/ui/image.h"
+
+#include "platform/core/game_object.h"
+#include "platform/math/mathf.h"
+#include "platform/ui/rect_transform.h"
+
+namespace aero {
+
+void Image::SetFillAmount(float amount) {
+    // NaN would otherwise survive the clamp and reach the renderer.
+    fillAmount_ = amount == amount ? Mathf::Clamp01(amount) : 0.f;
+}
+
+void Image::SetNativeSize() {
+    if (!sprite) {
+        return;
+    }
+    if (auto* rect = RectTransform::Of(gameObject())) {
+        rect->SetSizeDelta({static_cast<float>(sprite->width), static_cast<float>(sprite->height)});
+    }
+}
+
+}  // namespace aero
