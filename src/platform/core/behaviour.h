@@ -69,6 +69,7 @@ protected:
 private:
     friend class Engine;
     friend class ObjectPool;
+    friend class PhysicsWorld;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -253,6 +253,14 @@ void Engine::FlushStarts() {
     }
 }
 
+template <class Call>
+void Engine::ForEachService(Call call) {
+    // By index: a service may be created from inside another's hook.
+    for (std::size_t i = 0; i < services_.size(); ++i) {
+        call(*services_[i].second);
+    }
+}
+
 template <class Hook>
 void Engine::ForEachRunning(Hook hook) {
     MergeAddedBehaviours();
@@ -273,9 +281,7 @@ void Engine::AdvanceTo(double clock) {
     frameClock_ = clock;
     ++frameCount_;
 
-    for (auto& [type, service] : services_) {
-        service->OnInput();
-    }
+    ForEachService([](EngineService& s) { s.OnInput(); });
 
     MergeAddedBehaviours();
     FlushStarts();
@@ -285,9 +291,7 @@ void Engine::AdvanceTo(double clock) {
         fixedClock_ = static_cast<double>(fixedSteps_) * kFixedDeltaTime;
         inFixedStep_ = true;
         ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
-        for (auto& [type, service] : services_) {
-            service->OnFixedStep(static_cast<float>(kFixedDeltaTime));
-        }
+        ForEachService([](EngineService& s) { s.OnFixedStep(static_cast<float>(kFixedDeltaTime)); });
         inFixedStep_ = false;
         MergeAddedBehaviours();
         FlushStarts();
@@ -296,13 +300,10 @@ void Engine::AdvanceTo(double clock) {
     ForEachRunning([](Behaviour& b) { b.Update(); });
     routines_.Tick(frameClock_, frameCount_);
     delayed_.Tick(frameClock_, frameCount_);
-    for (auto& [type, service] : services_) {
-        service->OnAfterUpdate(static_cast<float>(frameDelta_));
-    }
+    const auto delta = static_cast<float>(frameDelta_);
+    ForEachService([delta](EngineService& s) { s.OnAfterUpdate(delta); });
     ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
-    for (auto& [type, service] : services_) {
-        service->OnBeforeEndOfFrame();
-    }
+    ForEachService([](EngineService& s) { s.OnBeforeEndOfFrame(); });
 
     ProcessDestroys();
     if (sceneManager_->HasPendingLoad()) {
@@ -311,9 +312,7 @@ void Engine::AdvanceTo(double clock) {
     }
     MergeAddedBehaviours();
 
-    for (auto& [type, service] : services_) {
-        service->OnDraw();
-    }
+    ForEachService([](EngineService& s) { s.OnDraw(); });
 }
 
 // Destroys --------------------------------------------------------------------------------------

@@ -161,6 +161,8 @@ private:
     void FlushStarts();
     template <class Hook>
     void ForEachRunning(Hook hook);
+    template <class Call>
+    void ForEachService(Call call);
     void ProcessDestroys();
     void DeleteSubtree(GameObject& root);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
