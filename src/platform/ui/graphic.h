@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/behaviour.h"
-#include "platform/ui/color.h"
+#include "platform/math/color.h"
 
 namespace aero {
 
