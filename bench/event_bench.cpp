@@ -8,7 +8,7 @@
 namespace {
 
 class Counter : public aero::Behaviour {
-public:
+  public:
     long total = 0;
     void OnCoins(int value) { total += value; }
 };

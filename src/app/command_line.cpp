@@ -36,9 +36,18 @@ std::string ParseSeed(CommandLine& options, const std::string& text) {
 
 const std::map<std::string, Flag>& Flags() {
     static const std::map<std::string, Flag> flags = {
-        {"--help", {false, [](CommandLine& o, const std::string&) { o.help = true; return std::string(); }}},
+        {"--help",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.help = true;
+              return std::string();
+          }}},
         {"--headless",
-         {false, [](CommandLine& o, const std::string&) { o.headless = true; return std::string(); }}},
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.headless = true;
+              return std::string();
+          }}},
         {"--seconds", {true, ParseSeconds}},
         {"--seed", {true, ParseSeed}},
         {"--data-dir",
@@ -51,7 +60,11 @@ const std::map<std::string, Flag>& Flags() {
               return std::string();
           }}},
         {"--log-events",
-         {false, [](CommandLine& o, const std::string&) { o.logEvents = true; return std::string(); }}},
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.logEvents = true;
+              return std::string();
+          }}},
     };
     return flags;
 }

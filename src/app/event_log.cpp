@@ -28,7 +28,9 @@ EventLog::EventLog(GameEvents& events, std::ostream& out) : events_(events), out
     });
 }
 
-EventLog::~EventLog() { events_.SetTraceSink(nullptr); }
+EventLog::~EventLog() {
+    events_.SetTraceSink(nullptr);
+}
 
 void EventLog::WriteSummary(const GameloopData& run) {
     nlohmann::ordered_json summary = {

@@ -10,7 +10,7 @@ class GameloopData;
 /// Writes the machine-readable event log: one JSON line per event-channel invocation,
 /// {"t":<game clock>,"event":"<name>","args":[...]}, and a closing summary line.
 class EventLog {
-public:
+  public:
     EventLog(GameEvents& events, std::ostream& out);
     ~EventLog();
     EventLog(const EventLog&) = delete;
@@ -18,7 +18,7 @@ public:
 
     void WriteSummary(const GameloopData& run);
 
-private:
+  private:
     GameEvents& events_;
     std::ostream& out_;
 };

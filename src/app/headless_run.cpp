@@ -28,7 +28,8 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     }
     engine.Scenes().LoadScene(kGameSceneName);
 
-    const auto frames = static_cast<std::uint64_t>(std::llround(options.seconds * kFramesPerSecond));
+    const auto frames =
+        static_cast<std::uint64_t>(std::llround(options.seconds * kFramesPerSecond));
     // The clock is frame / 60 exactly, never a running sum, so a run is identical every time.
     for (std::uint64_t frame = 1; frame <= frames; ++frame) {
         engine.AdvanceTo(static_cast<double>(frame) / kFramesPerSecond);

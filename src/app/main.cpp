@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!parsed.options.headless) {
-        std::cerr << "aerolancet: this build has no window yet; run it with --headless --seconds S\n";
+        std::cerr
+            << "aerolancet: this build has no window yet; run it with --headless --seconds S\n";
         return 2;
     }
     try {

@@ -18,7 +18,9 @@ constexpr Color kPanelColour{0.13f, 0.15f, 0.2f, 0.94f};
 constexpr Color kMessageColour{1.f, 1.f, 1.f, 1.f};
 constexpr Color kActionColour{1.f, 0.78f, 0.2f, 1.f};
 
-RectTransform& RectOf(GameObject& object) { return *RectTransform::Of(object); }
+RectTransform& RectOf(GameObject& object) {
+    return *RectTransform::Of(object);
+}
 
 std::shared_ptr<ObjectTemplate> InterfaceTemplate(const char* name, ObjectTemplate::Builder build) {
     return std::make_shared<ObjectTemplate>(name, std::move(build),
@@ -80,7 +82,8 @@ void BuildToast(GameObject& root) {
 }  // namespace
 
 void RegisterNotificationTemplates() {
-    Resources::RegisterTemplate("SnackbarCanvas", InterfaceTemplate("SnackbarCanvas", BuildSnackbar));
+    Resources::RegisterTemplate("SnackbarCanvas",
+                                InterfaceTemplate("SnackbarCanvas", BuildSnackbar));
     Resources::RegisterTemplate("ToastCanvas", InterfaceTemplate("ToastCanvas", BuildToast));
 }
 

@@ -19,9 +19,12 @@ Ref<Canvas> MakeScreen(std::string name) {
 
 std::vector<View> BuildScreens() {
     const std::pair<CanvasID, const char*> screens[] = {
-        {CanvasID::STARTMENU, "StartMenuCanvas"},   {CanvasID::LEADERBOARD, "LeaderboardCanvas"},
-        {CanvasID::SHOP, "ShopCanvas"},             {CanvasID::INVENTORY, "InventoryCanvas"},
-        {CanvasID::MAINGAME, "MainGameCanvas"},     {CanvasID::ENDSCREEN, "EndScreenCanvas"},
+        {CanvasID::STARTMENU, "StartMenuCanvas"},
+        {CanvasID::LEADERBOARD, "LeaderboardCanvas"},
+        {CanvasID::SHOP, "ShopCanvas"},
+        {CanvasID::INVENTORY, "InventoryCanvas"},
+        {CanvasID::MAINGAME, "MainGameCanvas"},
+        {CanvasID::ENDSCREEN, "EndScreenCanvas"},
         {CanvasID::COINGEMSHOP, "CoinGemShopCanvas"},
     };
     std::vector<View> views;

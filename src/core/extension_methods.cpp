@@ -37,7 +37,9 @@ std::string SecondsToTimeFormat(float seconds) {
     return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(wholeSeconds);
 }
 
-void SetScaleZero(Transform& node) { node.SetLocalScale(Vector3::Zero()); }
+void SetScaleZero(Transform& node) {
+    node.SetLocalScale(Vector3::Zero());
+}
 
 Tween PopUpAnimation(Transform& node, float time) {
     node.SetLocalScale(Vector3::Zero());

@@ -19,7 +19,7 @@ namespace aero {
 /// been deleted is skipped. Adding the same listener twice makes it run twice.
 template <class... Args>
 class GameEvent {
-public:
+  public:
     using ListenerId = std::uint64_t;
 
     /// Adds `method` of `owner` as a listener; removable by the same pair.
@@ -65,7 +65,8 @@ public:
         }
         const std::uint64_t snapshot = ++clock_;
         ++depth_;
-        // A deque keeps entries in place while handlers append; later entries postdate the snapshot.
+        // A deque keeps entries in place while handlers append; later entries postdate the
+        // snapshot.
         for (std::size_t i = 0; i < listeners_.size(); ++i) {
             const Listener& listener = listeners_[i];
             if (listener.addedAt > snapshot) {
@@ -90,10 +91,10 @@ public:
                              [](const Listener& l) { return l.removedAt == kNever; });
     }
 
-private:
+  private:
     static constexpr std::uint64_t kNever = UINT64_MAX;
     struct MethodKey {
-        unsigned char bytes[sizeof(void (GameEvent::*)())] = {};
+        unsigned char bytes[sizeof(void(GameEvent::*)())] = {};
         friend bool operator==(const MethodKey& a, const MethodKey& b) {
             return std::memcmp(a.bytes, b.bytes, sizeof(a.bytes)) == 0;
         }
@@ -128,8 +129,8 @@ private:
     ListenerId Add(T* owner, std::optional<MethodKey> key, std::function<void(Args...)> call) {
         // Stamped after every running snapshot, so running invocations pass it by.
         const std::uint64_t stamp = ++clock_;
-        listeners_.push_back(
-            {OwnerId(owner), key.has_value(), key.value_or(MethodKey{}), stamp, kNever, std::move(call)});
+        listeners_.push_back({OwnerId(owner), key.has_value(), key.value_or(MethodKey{}), stamp,
+                              kNever, std::move(call)});
         return stamp;
     }
 

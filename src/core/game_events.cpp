@@ -5,8 +5,12 @@
 namespace aero {
 namespace {
 
-std::string ArgJson(int value) { return std::to_string(value); }
-std::string ArgJson(GameStates state) { return "\"" + std::string(ToString(state)) + "\""; }
+std::string ArgJson(int value) {
+    return std::to_string(value);
+}
+std::string ArgJson(GameStates state) {
+    return "\"" + std::string(ToString(state)) + "\"";
+}
 
 template <class... Args>
 void Trace(GameEvent<Args...>& event, std::string_view name, const GameEvents::TraceSink& sink) {

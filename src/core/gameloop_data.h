@@ -9,7 +9,7 @@ class GameEvents;
 /// The record of the current run. A shared data asset: its values live in memory only and are
 /// zeroed on every return to the main menu.
 class GameloopData {
-public:
+  public:
     std::int32_t coinCollected = 0;  // written only through SetCoins and ZeroAllValues
     std::int32_t enemyKilled = 0;    // mirrored by the enemy spawner
     float startTime = 0.f;

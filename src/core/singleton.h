@@ -29,7 +29,7 @@ inline std::string ShortTypeName(const std::type_info& type) {
 /// request; later copies (a reloaded scene's) destroy their whole object when they wake.
 template <class T>
 class Singleton : public Behaviour {
-public:
+  public:
     static T* Instance() {
         if (instance.IsDestroyed()) {
             instance = Engine::Current().FindObjectOfType<T>();
@@ -41,7 +41,7 @@ public:
         return instance.Get();
     }
 
-protected:
+  protected:
     void Awake() override {
         if (!instance.IsDestroyed() && instance.Get() != this) {
             Engine::Current().Destroy(&gameObject());

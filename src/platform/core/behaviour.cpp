@@ -12,7 +12,9 @@ void Behaviour::SetEnabled(bool enabled) {
     gameObject().GetEngine().BehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && gameObject().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && gameObject().ActiveInHierarchy();
+}
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return gameObject().GetEngine().Routines().Start(*this, std::move(routine));
@@ -22,7 +24,9 @@ void Behaviour::StopCoroutine(RoutineHandle handle) {
     gameObject().GetEngine().Routines().Stop(handle);
 }
 
-void Behaviour::StopAllCoroutines() { gameObject().GetEngine().Routines().StopAll(Id()); }
+void Behaviour::StopAllCoroutines() {
+    gameObject().GetEngine().Routines().StopAll(Id());
+}
 
 void Behaviour::Invoke(std::string name, float delaySeconds, std::function<void()> call) {
     Engine& engine = gameObject().GetEngine();
@@ -34,7 +38,9 @@ void Behaviour::CancelInvoke(std::string_view name) {
     gameObject().GetEngine().Delayed().Cancel(Id(), name);
 }
 
-void Behaviour::CancelInvoke() { gameObject().GetEngine().Delayed().CancelAll(Id()); }
+void Behaviour::CancelInvoke() {
+    gameObject().GetEngine().Delayed().CancelAll(Id());
+}
 
 bool Behaviour::IsInvoking(std::string_view name) const {
     return gameObject().GetEngine().Delayed().IsPending(Id(), name);

@@ -17,23 +17,25 @@ class Engine;
 ///
 /// Lifecycle of one behaviour:
 ///   Awake      once, when its object is first active in the hierarchy (at once when added to an
-///              active object; for a template or a loading scene, after the whole hierarchy is built,
-///              in execution order).
+///              active object; for a template or a loading scene, after the whole hierarchy is
+///              built, in execution order).
 ///   OnEnable   each time it becomes active and enabled, right after Awake the first time.
-///   Start      once, before its first FixedUpdate or Update: at the latest in the next frame. When a
+///   Start      once, before its first FixedUpdate or Update: at the latest in the next frame. When
+///   a
 ///              scene loads, every object wakes and enables before any starts.
 ///   FixedUpdate  every 0.02 s fixed step, before physics integration and trigger detection.
 ///   OnTriggerEnter  after a fixed step's collision detection, once per new overlap.
 ///   Update     every frame, in execution order.
 ///   LateUpdate every frame, after updates, routines, delayed calls and tweens.
-///   OnDisable  when it stops being active and enabled; deactivating its object also stops its routines.
-///   OnDestroy  at the end of the frame in which it (or its object) was destroyed, if it ever woke.
-///   OnSpawned / OnDespawned  pool notifications, after the spawn's enable and before the despawn's disable.
+///   OnDisable  when it stops being active and enabled; deactivating its object also stops its
+///   routines. OnDestroy  at the end of the frame in which it (or its object) was destroyed, if it
+///   ever woke. OnSpawned / OnDespawned  pool notifications, after the spawn's enable and before
+///   the despawn's disable.
 ///
 /// One frame: input → fixed steps (FixedUpdate, physics, OnTriggerEnter) → Update → routines resume
 /// and due delayed calls run → tweens → LateUpdate → destroys and deferred scene loads → draw.
 class Behaviour : public Component {
-public:
+  public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
@@ -51,7 +53,7 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
 
-protected:
+  protected:
     Behaviour() = default;
 
     virtual void Awake() {}
@@ -66,7 +68,7 @@ protected:
     virtual void OnSpawned() {}
     virtual void OnDespawned() {}
 
-private:
+  private:
     friend class Engine;
     friend class ObjectPool;
     friend class PhysicsWorld;

@@ -7,16 +7,17 @@ namespace aero {
 class GameObject;
 class Transform;
 
-/// Something attached to a game object. Lives exactly as long as its object (or until destroyed alone).
+/// Something attached to a game object. Lives exactly as long as its object (or until destroyed
+/// alone).
 class Component : public Object {
-public:
+  public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
 };

@@ -10,7 +10,9 @@ namespace {
 
 Engine* g_current = nullptr;
 
-Behaviour* FindBehaviour(ObjectId id) { return static_cast<Behaviour*>(ObjectRegistry::Find(id)); }
+Behaviour* FindBehaviour(ObjectId id) {
+    return static_cast<Behaviour*>(ObjectRegistry::Find(id));
+}
 
 bool EarlierInOrder(const Behaviour* a, const Behaviour* b) {
     return a->ExecutionOrder() < b->ExecutionOrder();
@@ -19,8 +21,12 @@ bool EarlierInOrder(const Behaviour* a, const Behaviour* b) {
 }  // namespace
 
 namespace detail {
-double ClockForRoutines() { return Engine::Current().Clock(); }
-std::uint64_t FrameForRoutines() { return Engine::Current().FrameCount(); }
+double ClockForRoutines() {
+    return Engine::Current().Clock();
+}
+std::uint64_t FrameForRoutines() {
+    return Engine::Current().FrameCount();
+}
 }  // namespace detail
 
 Engine::Engine() : sceneManager_(std::make_unique<SceneManager>(*this)) {
@@ -49,7 +55,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // Objects ---------------------------------------------------------------------------------------
 
@@ -75,8 +83,8 @@ GameObject* Engine::Instantiate(const ObjectTemplate& source, Transform* parent)
     return root;
 }
 
-GameObject* Engine::Instantiate(const ObjectTemplate& source, Vector3 position,
-                                Quaternion rotation, Transform* parent) {
+GameObject* Engine::Instantiate(const ObjectTemplate& source, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
     ConstructionScope scope(*this);
     GameObject* root = CreateObject(source.Name(), parent, source.MakeRootTransform());
     source.Build(*root);
@@ -147,8 +155,8 @@ void Engine::Activate(Behaviour& behaviour) {
         behaviour.Awake();
     }
     // Awake may have deactivated the object or disabled the behaviour.
-    if (behaviour.enabled_ && !behaviour.enableCalled_ && behaviour.gameObject().ActiveInHierarchy() &&
-        !behaviour.IsDestroyed()) {
+    if (behaviour.enabled_ && !behaviour.enableCalled_ &&
+        behaviour.gameObject().ActiveInHierarchy() && !behaviour.IsDestroyed()) {
         behaviour.enableCalled_ = true;
         behaviour.OnEnable();
     }
@@ -221,7 +229,8 @@ void Engine::BehaviourEnabledChanged(Behaviour& behaviour) {
 
 void Engine::MergeAddedBehaviours() {
     for (Behaviour* behaviour : std::exchange(addedBehaviours_, {})) {
-        auto at = std::upper_bound(behaviours_.begin(), behaviours_.end(), behaviour, EarlierInOrder);
+        auto at =
+            std::upper_bound(behaviours_.begin(), behaviours_.end(), behaviour, EarlierInOrder);
         behaviours_.insert(at, behaviour);
     }
 }
@@ -267,7 +276,8 @@ void Engine::ForEachRunning(Hook hook) {
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = behaviours_[i];
-        if (behaviour && behaviour->started_ && behaviour->enableCalled_ && !behaviour->IsDestroyed()) {
+        if (behaviour && behaviour->started_ && behaviour->enableCalled_ &&
+            !behaviour->IsDestroyed()) {
             hook(*behaviour);
         }
     }
@@ -291,7 +301,8 @@ void Engine::AdvanceTo(double clock) {
         fixedClock_ = static_cast<double>(fixedSteps_) * kFixedDeltaTime;
         inFixedStep_ = true;
         ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
-        ForEachService([](EngineService& s) { s.OnFixedStep(static_cast<float>(kFixedDeltaTime)); });
+        ForEachService(
+            [](EngineService& s) { s.OnFixedStep(static_cast<float>(kFixedDeltaTime)); });
         inFixedStep_ = false;
         MergeAddedBehaviours();
         FlushStarts();

@@ -22,7 +22,7 @@ class Behaviour;
 /// Owns every object, runs the frame loop and the clock. One engine is current at a time; it is
 /// created by main() (or a test fixture) and reached through Engine::Current().
 class Engine {
-public:
+  public:
     static constexpr double kFixedDeltaTime = 0.02;
 
     Engine();
@@ -79,13 +79,15 @@ public:
     /// While a scope is open, nothing created or activated wakes; closing the outermost scope
     /// wakes and enables everything that waited, in execution order.
     class ConstructionScope {
-    public:
-        explicit ConstructionScope(Engine& engine) : engine_(engine) { ++engine_.constructionDepth_; }
+      public:
+        explicit ConstructionScope(Engine& engine) : engine_(engine) {
+            ++engine_.constructionDepth_;
+        }
         ~ConstructionScope() { engine_.EndConstruction(); }
         ConstructionScope(const ConstructionScope&) = delete;
         ConstructionScope& operator=(const ConstructionScope&) = delete;
 
-    private:
+      private:
         Engine& engine_;
     };
 
@@ -133,7 +135,7 @@ public:
         return *raw;
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     friend class SceneManager;
@@ -198,6 +200,8 @@ private:
 };
 
 /// Shorthands for the current engine.
-inline void Destroy(Object* object) { Engine::Current().Destroy(object); }
+inline void Destroy(Object* object) {
+    Engine::Current().Destroy(object);
+}
 
 }  // namespace aero

@@ -5,7 +5,7 @@ namespace aero {
 /// A facility that hooks into the frame (physics, tweens, input, drawing). Services are created on
 /// first use through Engine::Service<T>() and called in creation order within each phase.
 class EngineService {
-public:
+  public:
     virtual ~EngineService() = default;
     /// Start of the frame: input devices deliver their events and actions run.
     virtual void OnInput() {}

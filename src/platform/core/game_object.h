@@ -15,10 +15,10 @@ class Scene;
 class Engine;
 
 /// A node of the scene: a name, an active flag, a layer, a transform and components.
-/// Created by the engine (Engine::CreateObject, templates, the pool); deleted at the end of the frame
-/// in which it was destroyed.
+/// Created by the engine (Engine::CreateObject, templates, the pool); deleted at the end of the
+/// frame in which it was destroyed.
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     /// Creates an object in the current engine's active scene (or under `parent`).
@@ -101,9 +101,10 @@ public:
     /// Called by Transform after a reparent.
     void HierarchyChanged();
 
-private:
+  private:
     friend class Engine;
-    GameObject(Engine& engine, std::string name, Scene* scene, std::unique_ptr<Transform> transform);
+    GameObject(Engine& engine, std::string name, Scene* scene,
+               std::unique_ptr<Transform> transform);
 
     void Attach(std::unique_ptr<Component> component);
     void RemoveComponent(Component* component);

@@ -24,7 +24,9 @@ RegistryData& Registry() {
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
 
-Object::~Object() { ObjectRegistry::Unregister(id_); }
+Object::~Object() {
+    ObjectRegistry::Unregister(id_);
+}
 
 Object* ObjectRegistry::Find(ObjectId id) {
     auto& data = detail::Registry();
@@ -37,7 +39,9 @@ Object* ObjectRegistry::Find(ObjectId id) {
     return slot.generation == generation ? slot.object : nullptr;
 }
 
-std::size_t ObjectRegistry::LiveCount() { return detail::Registry().live; }
+std::size_t ObjectRegistry::LiveCount() {
+    return detail::Registry().live;
+}
 
 ObjectId ObjectRegistry::Register(Object* object) {
     auto& data = detail::Registry();

@@ -13,7 +13,7 @@ using ObjectId = std::uint64_t;
 /// Base of everything that lives in the object registry: game objects and their components.
 /// Identity is the id, not the address; a Ref to an object reads null once the object is deleted.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -26,7 +26,7 @@ public:
     /// True from the moment Destroy was asked for; the object itself goes at the end of the frame.
     bool IsDestroyed() const { return destroyRequested_; }
 
-private:
+  private:
     friend class Engine;
     ObjectId id_ = 0;
     std::string name_;
@@ -35,11 +35,11 @@ private:
 
 /// Slot table behind ObjectId. Main thread only.
 class ObjectRegistry {
-public:
+  public:
     static Object* Find(ObjectId id);
     static std::size_t LiveCount();
 
-private:
+  private:
     friend class Object;
     static ObjectId Register(Object* object);
     static void Unregister(ObjectId id);

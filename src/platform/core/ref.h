@@ -10,7 +10,7 @@ namespace aero {
 /// It does not read null merely because Destroy was asked for; IsDestroyed() tells that.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : id_(object ? object->Id() : 0) {}
@@ -34,7 +34,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
 
-private:
+  private:
     ObjectId id_ = 0;
 };
 

@@ -9,7 +9,9 @@ namespace aero {
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
-SceneManager::~SceneManager() { CancelPending(); }
+SceneManager::~SceneManager() {
+    CancelPending();
+}
 
 void SceneManager::Register(SceneDefinition definition) {
     for (const auto& existing : definitions_) {
@@ -45,11 +47,17 @@ const SceneDefinition& SceneManager::Find(int buildIndex) const {
     throw std::invalid_argument("no scene has build index " + std::to_string(buildIndex));
 }
 
-void SceneManager::LoadScene(std::string_view name) { Request(Find(name), false); }
+void SceneManager::LoadScene(std::string_view name) {
+    Request(Find(name), false);
+}
 
-void SceneManager::LoadScene(int buildIndex) { Request(Find(buildIndex), false); }
+void SceneManager::LoadScene(int buildIndex) {
+    Request(Find(buildIndex), false);
+}
 
-void SceneManager::ReloadActiveScene() { LoadScene(engine_.ActiveScene().Name()); }
+void SceneManager::ReloadActiveScene() {
+    LoadScene(engine_.ActiveScene().Name());
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     Request(Find(buildIndex), true);

@@ -14,7 +14,8 @@ class Engine;
 class Scene;
 
 /// How a registered scene is made: optional preparation jobs that may run on a worker thread
-/// (generating meshes, sounds), then the builder, which creates the scene's objects on the main thread.
+/// (generating meshes, sounds), then the builder, which creates the scene's objects on the main
+/// thread.
 struct SceneDefinition {
     std::string name;
     int buildIndex = 0;
@@ -24,11 +25,11 @@ struct SceneDefinition {
 
 /// Progress of a background scene load: 0 to 0.9 while preparing, 1 once the scene is active.
 class AsyncOperation {
-public:
+  public:
     float Progress() const { return progress_.load(); }
     bool IsDone() const { return done_.load(); }
 
-private:
+  private:
     friend class SceneManager;
     std::atomic<float> progress_{0.f};
     std::atomic<bool> done_{false};
@@ -36,7 +37,7 @@ private:
 
 /// Registers scenes by name and build index and switches between them at the end of a frame.
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -61,7 +62,7 @@ public:
     void ProcessPendingLoad();
     bool HasPendingLoad() const { return pending_ != nullptr; }
 
-private:
+  private:
     struct PendingLoad {
         const SceneDefinition* definition = nullptr;
         std::shared_ptr<AsyncOperation> operation;

@@ -7,7 +7,9 @@
 
 namespace aero {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 namespace {
 
@@ -51,7 +53,9 @@ void Transform::SetPositionAndRotation(Vector3 world, Quaternion rotation) {
     SetRotation(rotation);
 }
 
-void Transform::SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction)); }
+void Transform::SetForward(Vector3 direction) {
+    SetRotation(Quaternion::LookRotation(direction));
+}
 
 void Transform::SetUp(Vector3 direction) {
     SetRotation(Quaternion::FromToRotation(Up(), direction) * Rotation());

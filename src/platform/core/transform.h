@@ -11,7 +11,7 @@ namespace aero {
 /// Position, rotation and scale of a game object relative to its parent, and the hierarchy itself.
 /// World values are derived on demand from the chain of parents (hierarchies here are shallow).
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
     ~Transform() override;
 
@@ -38,7 +38,8 @@ public:
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
-    /// Turns the object so that its forward axis points along `direction`, keeping up as close to world up.
+    /// Turns the object so that its forward axis points along `direction`, keeping up as close to
+    /// world up.
     void SetForward(Vector3 direction);
     /// Turns the object by the shortest arc that takes its current up axis onto `direction`.
     void SetUp(Vector3 direction);
@@ -71,7 +72,7 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform& other) const;
 
-private:
+  private:
     friend class Engine;
     void DetachFromParent();
 

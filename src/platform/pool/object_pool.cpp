@@ -7,7 +7,9 @@ namespace aero {
 
 ObjectPool::ObjectPool(Engine& engine) : engine_(engine) {}
 
-ObjectPool& ObjectPool::Current() { return Engine::Current().Service<ObjectPool>(); }
+ObjectPool& ObjectPool::Current() {
+    return Engine::Current().Service<ObjectPool>();
+}
 
 GameObject* ObjectPool::Spawn(const ObjectTemplate& source, Vector3 position, Quaternion rotation,
                               Transform* parent) {

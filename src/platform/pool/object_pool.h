@@ -18,7 +18,7 @@ class Engine;
 /// they were. Every spawn and despawn starts a new pooled life (GameObject::Life), so delayed calls
 /// and delayed despawns of an earlier life do nothing.
 class ObjectPool : public EngineService {
-public:
+  public:
     explicit ObjectPool(Engine& engine);
 
     /// The pool of the current engine.
@@ -36,7 +36,7 @@ public:
 
     void OnAfterUpdate(float deltaTime) override;
 
-private:
+  private:
     struct Member {
         const ObjectTemplate* source = nullptr;
         bool spawned = false;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/render/texture2d.h"
 #include "platform/math/color.h"
+#include "platform/render/texture2d.h"
 
 namespace aero {
 

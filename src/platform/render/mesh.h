@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/math/color.h"
 #include "platform/math/vector2.h"
 #include "platform/math/vector3.h"
-#include "platform/math/color.h"
 
 namespace aero {
 

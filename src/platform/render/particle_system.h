@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/core/behaviour.h"
+#include "platform/math/color.h"
 #include "platform/math/vector3.h"
 #include "platform/render/gradient.h"
 #include "platform/render/material.h"
-#include "platform/math/color.h"
 
 namespace aero {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "platform/core/behaviour.h"
+#include "platform/math/color.h"
 #include "platform/math/vector3.h"
 #include "platform/render/material.h"
-#include "platform/math/color.h"
 
 namespace aero {
 

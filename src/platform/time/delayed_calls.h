@@ -15,7 +15,7 @@ class Behaviour;
 /// Calls by name, owned by a behaviour and run once their delay is up. A call is dropped when its
 /// behaviour is destroyed or its object has moved on to another pooled life.
 class DelayedCalls {
-public:
+  public:
     void Schedule(Behaviour& owner, std::string name, double dueClock, std::uint64_t frame,
                   std::function<void()> call);
     void Cancel(ObjectId owner, std::string_view name);
@@ -27,7 +27,7 @@ public:
     /// Runs, in order of due time, every call due by `clock` that was scheduled before `frame`.
     void Tick(double clock, std::uint64_t frame);
 
-private:
+  private:
     struct Call {
         ObjectId owner;
         std::uint32_t life;

@@ -13,16 +13,17 @@ inline constexpr double kClockTolerance = 1e-6;
 
 /// What a suspended routine is waiting for.
 struct RoutineWait {
-    double untilClock = 0.0;      // resume once the game clock reaches this...
+    double untilClock = 0.0;       // resume once the game clock reaches this...
     std::uint64_t afterFrame = 0;  // ...in a frame later than this one
 };
 
 /// A timed routine: a C++20 coroutine started on a behaviour with Behaviour::StartCoroutine.
-/// Its body runs at once up to the first co_await; it resumes in the routine phase of a later frame.
+/// Its body runs at once up to the first co_await; it resumes in the routine phase of a later
+/// frame.
 ///
 ///     Routine Blink() { for (;;) { Toggle(); co_await WaitSeconds(0.5f); } }
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr error;
@@ -52,7 +53,7 @@ public:
     /// Hands the coroutine frame over to the scheduler.
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     void Reset() {
         if (handle_) {
