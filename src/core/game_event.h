@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "platform/core/object.h"
 
@@ -25,7 +25,16 @@ class GameEvent {
     /// Adds `method` of `owner` as a listener; removable by the same pair.
     template <class T>
     void AddListener(T* owner, void (T::*method)(Args...)) {
-        Add(owner, KeyOf(method), [owner, method](Args... args) { (owner->*method)(args...); });
+        Listener listener = MakeListener(OwnerId(owner));
+        listener.target = owner;
+        listener.key = KeyOf(method);
+        listener.hasKey = true;
+        listener.thunk = [](void* target, const MethodKey& key, Args... args) {
+            void (T::*bound)(Args...);
+            std::memcpy(&bound, key.bytes, sizeof bound);
+            (static_cast<T*>(target)->*bound)(args...);
+        };
+        listeners_.push_back(std::move(listener));
     }
 
     template <class T>
@@ -33,8 +42,8 @@ class GameEvent {
         const ObjectId ownerId = OwnerId(owner);
         const MethodKey key = KeyOf(method);
         for (auto& listener : listeners_) {
-            if (listener.removedAt == kNever && listener.owner == ownerId && listener.hasKey &&
-                listener.key == key) {
+            if (listener.removedAt == kNever && listener.hasKey && listener.target == owner &&
+                listener.owner == ownerId && listener.key == key) {
                 Remove(listener);
                 return;
             }
@@ -43,7 +52,15 @@ class GameEvent {
 
     /// Adds a free handler; `owner` (may be null) only decides when it is skipped.
     ListenerId AddListener(Object* owner, std::function<void(Args...)> handler) {
-        return Add(owner, std::nullopt, std::move(handler));
+        Listener listener = MakeListener(owner ? owner->Id() : 0);
+        listener.function = std::make_unique<std::function<void(Args...)>>(std::move(handler));
+        listener.target = listener.function.get();
+        listener.thunk = [](void* target, const MethodKey&, Args... args) {
+            (*static_cast<std::function<void(Args...)>*>(target))(args...);
+        };
+        const ListenerId id = listener.addedAt;
+        listeners_.push_back(std::move(listener));
+        return id;
     }
 
     void RemoveListener(ListenerId id) {
@@ -65,27 +82,28 @@ class GameEvent {
         }
         const std::uint64_t snapshot = ++clock_;
         ++depth_;
-        // A deque keeps entries in place while handlers append; later entries postdate the
-        // snapshot.
         for (std::size_t i = 0; i < listeners_.size(); ++i) {
-            const Listener& listener = listeners_[i];
-            if (listener.addedAt > snapshot) {
-                break;
+            // Copied out: a handler may append and so move the stored entries. A free handler's
+            // function lives on the heap and stays put.
+            const Listener& stored = listeners_[i];
+            if (stored.addedAt > snapshot) {
+                break;  // entries after it were added later still
             }
-            if (listener.removedAt < snapshot) {
+            if (stored.removedAt < snapshot ||
+                (stored.owner != 0 && ObjectRegistry::Find(stored.owner) == nullptr)) {
                 continue;
             }
-            if (listener.owner != 0 && ObjectRegistry::Find(listener.owner) == nullptr) {
-                continue;
-            }
-            listener.call(args...);
+            const auto thunk = stored.thunk;
+            void* const target = stored.target;
+            const MethodKey key = stored.key;
+            thunk(target, key, args...);
         }
         if (--depth_ == 0) {
             Compact();
         }
     }
 
-    /// Listeners added and not removed (including those of deleted owners, until invoked).
+    /// Listeners added and not removed (including those of deleted owners, until removed).
     std::size_t ListenerCount() const {
         return std::count_if(listeners_.begin(), listeners_.end(),
                              [](const Listener& l) { return l.removedAt == kNever; });
@@ -99,14 +117,25 @@ class GameEvent {
             return std::memcmp(a.bytes, b.bytes, sizeof(a.bytes)) == 0;
         }
     };
+    using Thunk = void (*)(void* target, const MethodKey& key, Args... args);
     struct Listener {
-        ObjectId owner;
-        bool hasKey;
+        ObjectId owner = 0;
+        std::uint64_t addedAt = 0;
+        std::uint64_t removedAt = kNever;
+        void* target = nullptr;
+        Thunk thunk = nullptr;
         MethodKey key;
-        std::uint64_t addedAt;
-        std::uint64_t removedAt;
-        std::function<void(Args...)> call;
+        bool hasKey = false;
+        std::unique_ptr<std::function<void(Args...)>> function;
     };
+
+    Listener MakeListener(ObjectId owner) {
+        Listener listener;
+        listener.owner = owner;
+        // Stamped after every running snapshot, so running invocations pass it by.
+        listener.addedAt = ++clock_;
+        return listener;
+    }
 
     template <class M>
     static MethodKey KeyOf(M method) {
@@ -125,15 +154,6 @@ class GameEvent {
         }
     }
 
-    template <class T>
-    ListenerId Add(T* owner, std::optional<MethodKey> key, std::function<void(Args...)> call) {
-        // Stamped after every running snapshot, so running invocations pass it by.
-        const std::uint64_t stamp = ++clock_;
-        listeners_.push_back({OwnerId(owner), key.has_value(), key.value_or(MethodKey{}), stamp,
-                              kNever, std::move(call)});
-        return stamp;
-    }
-
     void Remove(Listener& listener) {
         listener.removedAt = ++clock_;
         if (depth_ == 0) {
@@ -145,7 +165,7 @@ class GameEvent {
         std::erase_if(listeners_, [](const Listener& l) { return l.removedAt != kNever; });
     }
 
-    std::deque<Listener> listeners_;
+    std::vector<Listener> listeners_;
     Tracer tracer_;
     std::uint64_t clock_ = 0;
     int depth_ = 0;

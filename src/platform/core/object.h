@@ -33,11 +33,34 @@ class Object {
     bool destroyRequested_ = false;
 };
 
+namespace detail {
+struct RegistrySlot {
+    std::uint32_t generation = 1;
+    Object* object = nullptr;
+};
+struct RegistryData {
+    // Slot zero is reserved so that id zero can represent null.
+    std::vector<RegistrySlot> slots{RegistrySlot{}};
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t live = 0;
+};
+inline RegistryData g_registry;
+}  // namespace detail
+
 /// Slot table behind ObjectId. Main thread only.
 class ObjectRegistry {
   public:
-    static Object* Find(ObjectId id);
-    static std::size_t LiveCount();
+    /// Inline: event channels and weak references ask this on every use.
+    static Object* Find(ObjectId id) {
+        const auto& slots = detail::g_registry.slots;
+        const auto index = static_cast<std::uint32_t>(id);
+        if (index == 0 || index >= slots.size()) {
+            return nullptr;
+        }
+        const detail::RegistrySlot& slot = slots[index];
+        return slot.generation == static_cast<std::uint32_t>(id >> 32) ? slot.object : nullptr;
+    }
+    static std::size_t LiveCount() { return detail::g_registry.live; }
 
   private:
     friend class Object;
