@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/random/random.h"
+#include "platform/tween/tween.h"
 
 namespace aero {
 
 class RectTransform;
 class Transform;
-class Tween;
 
 /// Small helpers shared across the game.
 namespace ExtensionMethods {
