@@ -11,7 +11,7 @@ namespace aero {
 
 /// Switches between the full screens, keeps the history of screens shown and steps back through it.
 class CanvasManager : public Behaviour {
-public:
+  public:
     /// Set when a manager is created; the last one created wins.
     static CanvasManager* instance;
 
@@ -28,7 +28,7 @@ public:
     /// Back to the previous screen; does nothing with a single entry. Leaves activeCanvas alone.
     void Back();
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 };

@@ -7,10 +7,10 @@ namespace aero {
 
 /// On a button that only leads to another screen: a click shows `canvasToSwitchTo`.
 class CanvasSwitchButton : public Behaviour {
-public:
+  public:
     CanvasID canvasToSwitchTo = CanvasID::STARTMENU;
 
-protected:
+  protected:
     void Start() override;
 };
 

@@ -79,9 +79,9 @@ void ExtensionMethods::Show(const SnackbarObject& snackbar, bool autoHide) {
         return;
     }
     Ref<RectTransform> rect = snackbar.panelRect;
-    Tweens::MoveY(*rect, -snackbar.height, 0.2f)
-        .SetDelay(snackbar.length)
-        .OnComplete([rect] { HidePanel(rect); });
+    Tweens::MoveY(*rect, -snackbar.height, 0.2f).SetDelay(snackbar.length).OnComplete([rect] {
+        HidePanel(rect);
+    });
 }
 
 }  // namespace aero

@@ -15,7 +15,7 @@ namespace aero {
 /// is built from the "SnackbarCanvas" resource on first use in each scene; a new message replaces
 /// the current one and cancels its pending hide.
 class Snackbar : public Singleton<Snackbar> {
-public:
+  public:
     static constexpr float LENGTH_SHORT = 2.5f;
     static constexpr float LENGTH_LONG = 4.0f;
 
@@ -30,7 +30,7 @@ public:
     static SnackbarObject MakeSnackbar(const std::string& message, float length,
                                        std::function<void()> onAction = nullptr);
 
-private:
+  private:
     void EnsurePanel();
     void Prepare(const std::string& message, std::function<void()> onAction);
     void Dismiss();

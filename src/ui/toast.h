@@ -13,7 +13,7 @@ namespace aero {
 /// A message panel that pops in, stays for a while and shrinks away. All its state is class-wide;
 /// the panel is built from the "ToastCanvas" resource on first use in each scene.
 class Toast {
-public:
+  public:
     static inline const ObjectTemplate* canvasTemplate = nullptr;
     static inline Ref<GameObject> toastObject;
     static inline float LENGTH_LONG = 4.0f;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace aero::test {
 namespace {
@@ -43,7 +43,8 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(CommandLine, HelpListsEveryFlag) {
     const std::string usage = UsageText();
-    for (const char* flag : {"--help", "--headless", "--seconds", "--seed", "--data-dir", "--log-events"}) {
+    for (const char* flag :
+         {"--help", "--headless", "--seconds", "--seed", "--data-dir", "--log-events"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

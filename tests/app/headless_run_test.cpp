@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,17 +47,19 @@ std::string TempDataDir() {
 }
 
 TEST(HeadlessRun, LogsTheFirstStateChangeAndASummaryAsJsonLines) {
-    const RunResult run = RunProgram("--headless --seconds 2 --seed 7 --log-events --data-dir " +
-                                     TempDataDir());
+    const RunResult run =
+        RunProgram("--headless --seconds 2 --seed 7 --log-events --data-dir " + TempDataDir());
     ASSERT_EQ(run.status, 0);
     ASSERT_GE(run.lines.size(), 3u);
     std::vector<std::string> events;
     for (std::size_t i = 0; i + 1 < run.lines.size(); ++i) {
         const auto line = nlohmann::json::parse(run.lines[i]);
-        ASSERT_TRUE(line.contains("t") && line.contains("event") && line.contains("args")) << run.lines[i];
+        ASSERT_TRUE(line.contains("t") && line.contains("event") && line.contains("args"))
+            << run.lines[i];
         events.push_back(line["event"].get<std::string>() + line["args"].dump());
     }
-    EXPECT_THAT(events, ::testing::ElementsAre("OnGameStateChange[\"MainMenu\"]", "OnCoinUpdate[0]"));
+    EXPECT_THAT(events,
+                ::testing::ElementsAre("OnGameStateChange[\"MainMenu\"]", "OnCoinUpdate[0]"));
     const auto summary = nlohmann::json::parse(run.lines.back()).at("summary");
     EXPECT_EQ(summary.at("xp"), 0);
     EXPECT_EQ(summary.at("coinCollected"), 0);
@@ -73,7 +75,8 @@ TEST(HeadlessRun, BadArgumentsExitWithStatusTwoAndPrintNothingOnStandardOutput) 
 }
 
 TEST(HeadlessRun, SameSeedSameTrace) {
-    const std::string args = "--headless --seconds 3 --seed 99 --log-events --data-dir " + TempDataDir();
+    const std::string args =
+        "--headless --seconds 3 --seed 99 --log-events --data-dir " + TempDataDir();
     EXPECT_EQ(RunProgram(args).lines, RunProgram(args).lines);
 }
 

@@ -11,7 +11,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class Listener : public Behaviour {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     std::string name;
     void OnInt(int value) { log->push_back(name + ":" + std::to_string(value)); }

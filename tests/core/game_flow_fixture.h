@@ -18,7 +18,7 @@ namespace aero::test {
 
 /// The game scene as the program builds it, on a 60 fps clock, with every state change recorded.
 class GameFlowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterGameContent(engine.Scenes());
         engine.Scenes().LoadScene(kGameSceneName);

@@ -6,7 +6,7 @@ namespace aero::test {
 
 /// Drives an engine frame by frame on the exact 60 fps clock that headless runs use.
 class FrameClock {
-public:
+  public:
     explicit FrameClock(Engine& engine) : engine_(engine) {}
 
     void Frames(int count) {
@@ -23,7 +23,7 @@ public:
     void Seconds(double seconds) { Until(Now() + seconds); }
     double Now() const { return static_cast<double>(frame_) / 60.0; }
 
-private:
+  private:
     Engine& engine_;
     int frame_ = 0;
 };

@@ -8,7 +8,7 @@ namespace aero::test {
 namespace {
 
 class CanvasManagerTest : public GameFlowTest {
-protected:
+  protected:
     std::vector<CanvasID> Visible() {
         std::vector<CanvasID> visible;
         for (const View& view : screens().canvasList) {

@@ -10,7 +10,7 @@ namespace aero::test {
 namespace {
 
 class NotificationsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegisterNotificationTemplates();
         engine.Scenes().Register({"LoadGame", 1, {}, nullptr});
@@ -54,8 +54,8 @@ TEST_F(NotificationsTest, ASecondSnackbarReplacesTheFirstAndRestartsTheTiming) {
 
 TEST_F(NotificationsTest, ActionButtonRunsOnceAndHidesTheBarAFifthOfASecondLater) {
     int actions = 0;
-    ExtensionMethods::Show(Snackbar::MakeSnackbar("Offline", Snackbar::LENGTH_LONG, [&] { ++actions; }),
-                           false);
+    ExtensionMethods::Show(
+        Snackbar::MakeSnackbar("Offline", Snackbar::LENGTH_LONG, [&] { ++actions; }), false);
     EXPECT_TRUE(SnackButton().gameObject().ActiveSelf());
     clock.Until(10.0);
     EXPECT_TRUE(SnackVisible()) << "without self-hide it stays";

@@ -4,7 +4,9 @@ namespace aero {
 
 Object::Object() : id_(ObjectRegistry::Register(this)) {}
 
-Object::~Object() { ObjectRegistry::Unregister(id_); }
+Object::~Object() {
+    ObjectRegistry::Unregister(id_);
+}
 
 ObjectId ObjectRegistry::Register(Object* object) {
     auto& data = detail::g_registry;

@@ -19,7 +19,7 @@ struct RoutineHandle {
 
 /// Runs the timed routines of all behaviours. Main thread only.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -36,7 +36,7 @@ public:
     /// Resumes every routine whose wait has ended by `clock` in frame `frame`.
     void Tick(double clock, std::uint64_t frame);
 
-private:
+  private:
     struct Entry {
         Routine::Handle handle;
         ObjectId owner = 0;

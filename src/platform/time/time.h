@@ -6,7 +6,7 @@ namespace aero {
 
 /// The current engine's clock, as game code reads it.
 class Time {
-public:
+  public:
     /// Seconds since the game started; inside a fixed step, that step's time.
     static float Now();
     static double NowPrecise();

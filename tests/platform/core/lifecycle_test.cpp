@@ -59,7 +59,8 @@ TEST(Lifecycle, ConstructionScopeWakesEveryoneInExecutionOrderBeforeAnyStart) {
     journal.clear();
     engine.Step(kFrame);
     EXPECT_THAT(Only(journal, "Start"), ElementsAre("first.Start", "second.Start", "late.Start"));
-    EXPECT_THAT(Only(journal, "Update"), ElementsAre("first.Update", "second.Update", "late.Update"));
+    EXPECT_THAT(Only(journal, "Update"),
+                ElementsAre("first.Update", "second.Update", "late.Update"));
 }
 
 TEST(Lifecycle, FixedStepsRunAtTwentyMillisecondsCountedNotAccumulated) {
@@ -123,7 +124,8 @@ TEST(Lifecycle, DisabledBehaviourStartsWhenFirstEnabled) {
     journal.clear();
     recorder->SetEnabled(true);
     engine.Step(kFrame);
-    EXPECT_THAT(WithoutFixed(journal), ElementsAre("a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+    EXPECT_THAT(WithoutFixed(journal),
+                ElementsAre("a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull) {
@@ -161,10 +163,10 @@ TEST(Lifecycle, RefToAReusedSlotStaysNull) {
 
 TEST(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
     class Spawner : public Behaviour {
-    public:
+      public:
         explicit Spawner(std::vector<std::string>& journal) : journal_(journal) {}
 
-    protected:
+      protected:
         void Update() override {
             if (!spawned_) {
                 spawned_ = true;
@@ -172,7 +174,7 @@ TEST(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
             }
         }
 
-    private:
+      private:
         std::vector<std::string>& journal_;
         bool spawned_ = false;
     };
@@ -189,9 +191,8 @@ TEST(Lifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
 TEST(Lifecycle, SceneLoadReplacesObjectsExceptSurvivorsAndWakesAllBeforeStarts) {
     std::vector<std::string> journal;  // outlives the engine, which logs as it tears down
     Engine engine;
-    engine.Scenes().Register({"Menu", 0, {}, [&](Scene&) {
-                                  AddRecorder(*GameObject::Create("m"), journal, "m");
-                              }});
+    engine.Scenes().Register(
+        {"Menu", 0, {}, [&](Scene&) { AddRecorder(*GameObject::Create("m"), journal, "m"); }});
     engine.Scenes().Register({"Game", 1, {}, [&](Scene&) {
                                   AddRecorder(*GameObject::Create("g1"), journal, "g1", 0);
                                   AddRecorder(*GameObject::Create("g0"), journal, "g0", -10);
@@ -229,7 +230,8 @@ TEST(Lifecycle, AsyncLoadReportsProgressPerPreparationJob) {
         progress.push_back(operation->Progress());
     }
     EXPECT_EQ(prepared, 3);
-    EXPECT_THAT(progress, ElementsAre(::testing::FloatEq(0.3f), ::testing::FloatEq(0.6f), ::testing::FloatEq(0.9f), 1.0f));
+    EXPECT_THAT(progress, ElementsAre(::testing::FloatEq(0.3f), ::testing::FloatEq(0.6f),
+                                      ::testing::FloatEq(0.9f), 1.0f));
     EXPECT_EQ(engine.ActiveScene().Name(), "Game");
 }
 
@@ -241,11 +243,11 @@ TEST(Lifecycle, UnknownSceneIsAClearError) {
 
 TEST(Lifecycle, TemplateInstancesWakeAfterTheBuilderSetTheirFields) {
     class Configured : public Behaviour {
-    public:
+      public:
         int value = 0;
         int seenAtAwake = -1;
 
-    protected:
+      protected:
         void Awake() override { seenAtAwake = value; }
     };
     Engine engine;

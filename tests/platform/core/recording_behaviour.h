@@ -10,7 +10,7 @@ namespace aero::test {
 
 /// Logs every lifecycle hook as "<tag>.<hook>" into a shared journal.
 class RecordingBehaviour : public Behaviour {
-public:
+  public:
     RecordingBehaviour(std::vector<std::string>& journal, std::string tag, int order = 0)
         : journal(&journal), tag(std::move(tag)), order(order) {}
 
@@ -20,7 +20,7 @@ public:
 
     int ExecutionOrder() const override { return order; }
 
-protected:
+  protected:
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); }
@@ -32,7 +32,7 @@ protected:
     void OnSpawned() override { Log("OnSpawned"); }
     void OnDespawned() override { Log("OnDespawned"); }
 
-private:
+  private:
     void Log(const char* hook) {
         if (journal) {
             journal->push_back(tag + "." + hook);

@@ -1,9 +1,10 @@
+#include "platform/pool/object_pool.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "../core/recording_behaviour.h"
 #include "platform/core/engine.h"
-#include "platform/pool/object_pool.h"
 
 namespace aero::test {
 namespace {
@@ -13,11 +14,11 @@ using ::testing::ElementsAre;
 constexpr double kFrame = 1.0 / 60.0;
 
 class Bullet : public Behaviour {
-public:
+  public:
     int hits = 0;
     int spawns = 0;
 
-protected:
+  protected:
     void OnSpawned() override { ++spawns; }
 };
 

@@ -24,7 +24,7 @@ struct Clock60 {
 };
 
 class Host : public Behaviour {
-public:
+  public:
     std::vector<std::string> log;
 
     Routine Waiter(float seconds) {
