@@ -84,8 +84,8 @@ TEST(GameloopData, ExperienceRoundsHalvesToEvenAndIsZeroWithoutCoinsOrKills) {
         data.endTime = c.end;
         data.coinCollected = c.coins;
         data.enemyKilled = c.kills;
-        EXPECT_EQ(data.xp(), c.xp) << c.start << "→" << c.end << " coins " << c.coins << " kills "
-                                   << c.kills;
+        EXPECT_EQ(data.xp(), c.xp)
+            << c.start << "→" << c.end << " coins " << c.coins << " kills " << c.kills;
     }
 }
 
