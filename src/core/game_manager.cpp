@@ -20,7 +20,9 @@ void GameManager::Awake() {
     Log::SetEnabled(false);
 }
 
-void GameManager::Start() { ChangeState(GameStates::MainMenu); }
+void GameManager::Start() {
+    ChangeState(GameStates::MainMenu);
+}
 
 void GameManager::OnDestroy() {
     if (Instance == this) {

@@ -14,7 +14,7 @@ class PlaneController;
 /// Owns the top-level game state and the bookkeeping of each state; the one place where a run
 /// starts, ends and returns to the menu.
 class GameManager : public Behaviour {
-public:
+  public:
     static GameManager* Instance;
 
     GameEvents* gameEvents = nullptr;
@@ -28,7 +28,7 @@ public:
     /// A change to the current state is ignored.
     void ChangeState(GameStates newState);
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
