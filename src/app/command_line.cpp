@@ -59,6 +59,15 @@ const std::map<std::string, Flag>& Flags() {
               o.dataDir = v;
               return std::string();
           }}},
+        {"--input-script",
+         {true,
+          [](CommandLine& o, const std::string& v) {
+              if (v.empty()) {
+                  return std::string("--input-script expects a file path");
+              }
+              o.inputScript = v;
+              return std::string();
+          }}},
         {"--log-events",
          {false,
           [](CommandLine& o, const std::string&) {
@@ -123,6 +132,8 @@ Options:
   --data-dir D       keep stored settings in folder D instead of the user's data folder
   --log-events       print each event-channel invocation as one JSON line on standard output,
                      and a closing {"summary":{...}} line with the run record
+  --input-script F   feed timed control values from file F, one JSON object per line:
+                     {"t":1.0,"control":"<Keyboard>/enter","value":1} or "value":[0.5,0]
 
 Exit status: 0 on success, 2 for a bad argument.
 )";

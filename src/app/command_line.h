@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
     bool logEvents = false;
+    std::optional<std::string> inputScript;
 };
 
 /// The result of parsing: the options, or a message naming the offending argument.

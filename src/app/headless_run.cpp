@@ -9,6 +9,8 @@
 #include "core/gameloop_data.h"
 #include "platform/core/engine.h"
 #include "platform/device/data_folder.h"
+#include "platform/input/input_script.h"
+#include "platform/input/input_script_player.h"
 #include "platform/random/random.h"
 
 namespace aero {
@@ -19,6 +21,14 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         DataFolder::SetOverride(*options.dataDir);
     }
     Random::InitState(options.seed.value_or(0));
+    std::optional<InputScript> script;
+    if (options.inputScript) {
+        try {
+            script = InputScript::Load(*options.inputScript);
+        } catch (const std::exception& error) {
+            throw UsageError(error.what());
+        }
+    }
 
     Engine engine;
     RegisterGameContent(engine.Scenes());
@@ -27,6 +37,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         log.emplace(engine.Asset<GameEvents>(), out);
     }
     engine.Scenes().LoadScene(kGameSceneName);
+    if (script) {
+        // Outlives scene reloads, so one script can drive several runs.
+        GameObject* driver = GameObject::Create("InputScript");
+        driver->AddComponent<InputScriptPlayer>(std::move(*script), 0.0);
+        engine.DontDestroyOnLoad(*driver);
+    }
 
     const auto frames =
         static_cast<std::uint64_t>(std::llround(options.seconds * kFramesPerSecond));

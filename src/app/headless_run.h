@@ -1,10 +1,16 @@
 #pragma once
 
 #include <ostream>
+#include <stdexcept>
 
 #include "app/command_line.h"
 
 namespace aero {
+
+/// Input handed to the program that cannot be used (a malformed script, say); exit status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 /// Runs the game scene on a simulated 60 fps clock for the requested seconds, writing the event
 /// log to `out` when asked. Returns the process exit status.

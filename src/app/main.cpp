@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     }
     try {
         return aero::RunHeadless(parsed.options, std::cout);
+    } catch (const aero::UsageError& error) {
+        std::cerr << "aerolancet: " << error.what() << '\n';
+        return 2;
     } catch (const std::exception& error) {
         std::cerr << "aerolancet: " << error.what() << '\n';
         return 1;

@@ -82,3 +82,35 @@ TEST(HeadlessRun, SameSeedSameTrace) {
 
 }  // namespace
 }  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::path(TempDataDir()) / name;
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    return path.string();
+}
+
+TEST(HeadlessRun, AMalformedInputScriptIsRefusedWithItsLineNumber) {
+    const std::string script = WriteScript(
+        "bad.jsonl", "{\"t\":0.5,\"control\":\"<Keyboard>/enter\",\"value\":1}\n{\"t\":oops}\n");
+    const std::string command =
+        std::string(AERO_BINARY) + " --headless --seconds 1 --input-script " + script + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(output.find("line 2"), std::string::npos) << output;
+    EXPECT_EQ(RunProgram("--headless --seconds 1 --input-script /no/such/file").status, 2);
+}
+
+}  // namespace
+}  // namespace aero::test

@@ -200,7 +200,9 @@ InputBinding InputActionParser::ParseBinding(const Json& json, const std::string
 
 std::vector<BindingSlot> InputActionParser::BuildSlots(const PendingAction& action) {
     std::vector<BindingSlot> slots;
-    std::optional<std::size_t> open;  // the composite whose parts may follow
+    // The composite whose parts may follow (a plain index: GCC 12 misreads an optional here).
+    constexpr std::size_t kNoComposite = SIZE_MAX;
+    std::size_t open = kNoComposite;
     for (std::size_t i = 0; i < action.bindings.size(); ++i) {
         const InputBinding& binding = action.bindings[i].binding;
         const std::string where = action.bindings[i].where + " (path '" + binding.path + "')";
@@ -236,11 +238,11 @@ std::vector<BindingSlot> InputActionParser::BuildSlots(const PendingAction& acti
         };
 
         if (binding.isPartOfComposite) {
-            if (!open) {
+            if (open == kNoComposite) {
                 Fail(where, "part '" + binding.name +
                                 "' must directly follow a composite binding of its action");
             }
-            BindingSlot& composite = slots[*open];
+            BindingSlot& composite = slots[open];
             const int part = composite.composite->PartIndex(binding.name);
             if (part < 0) {
                 Fail(where, "'" + binding.name + "' is not a part of " +
@@ -269,7 +271,7 @@ std::vector<BindingSlot> InputActionParser::BuildSlots(const PendingAction& acti
             open = slots.size() - 1;
             continue;
         }
-        open.reset();
+        open = kNoComposite;
         slot.path = parsePath();
         slot.producesVector = TypeOf(slot.path) == InputControlType::Vector2;
         checkKind(slot.producesVector);
