@@ -4,24 +4,12 @@
 #include "platform/core/behaviour.h"
 #include "platform/core/engine.h"
 #include "platform/time/time.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
 
 using ::testing::ElementsAre;
-
-constexpr int kFps = 60;
-
-/// Drives the engine frame by frame on the 60 fps clock headless runs use.
-struct Clock60 {
-    Engine& engine;
-    int frame = 0;
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            engine.AdvanceTo(static_cast<double>(++frame) / kFps);
-        }
-    }
-};
 
 class Host : public Behaviour {
   public:
@@ -59,7 +47,7 @@ class Host : public Behaviour {
 
 TEST(Routines, BodyRunsAtOnceUpToTheFirstWaitAndEndsOnFirstFrameAtOrPastTheTime) {
     Engine engine;
-    Clock60 clock{engine};
+    FrameClock clock(engine);
     auto* host = GameObject::Create("h")->AddComponent<Host>();
     clock.Frames(1);
     host->StartCoroutine(host->Waiter(0.5f));
@@ -72,7 +60,7 @@ TEST(Routines, BodyRunsAtOnceUpToTheFirstWaitAndEndsOnFirstFrameAtOrPastTheTime)
 
 TEST(Routines, NextFrameResumesEachFrameAndDeactivationStopsIt) {
     Engine engine;
-    Clock60 clock{engine};
+    FrameClock clock(engine);
     GameObject* object = GameObject::Create("h");
     auto* host = object->AddComponent<Host>();
     host->StartCoroutine(host->Ticker());
@@ -87,7 +75,7 @@ TEST(Routines, NextFrameResumesEachFrameAndDeactivationStopsIt) {
 
 TEST(Routines, RestartedCyclesRunAsFreshRoutines) {
     Engine engine;
-    Clock60 clock{engine};
+    FrameClock clock(engine);
     auto* host = GameObject::Create("h")->AddComponent<Host>();
     host->StartCoroutine(host->Cycle(3));
     clock.Frames(120);
@@ -97,7 +85,7 @@ TEST(Routines, RestartedCyclesRunAsFreshRoutines) {
 
 TEST(Routines, StopAllFromInsideTheRoutineEndsItSafely) {
     Engine engine;
-    Clock60 clock{engine};
+    FrameClock clock(engine);
     auto* host = GameObject::Create("h")->AddComponent<Host>();
     host->StartCoroutine(host->StopsItself());
     clock.Frames(3);
@@ -107,7 +95,7 @@ TEST(Routines, StopAllFromInsideTheRoutineEndsItSafely) {
 
 TEST(Routines, StopOneKeepsTheOthers) {
     Engine engine;
-    Clock60 clock{engine};
+    FrameClock clock(engine);
     auto* host = GameObject::Create("h")->AddComponent<Host>();
     RoutineHandle ticker = host->StartCoroutine(host->Ticker());
     host->StartCoroutine(host->Waiter(0.05f));
@@ -118,7 +106,7 @@ TEST(Routines, StopOneKeepsTheOthers) {
 
 TEST(DelayedCalls, RunOnceAtTheirTimeAndDieWithTheirBehaviour) {
     Engine engine;
-    Clock60 clock{engine};
+    FrameClock clock(engine);
     GameObject* object = GameObject::Create("h");
     auto* host = object->AddComponent<Host>();
     std::vector<int> ran;
@@ -144,7 +132,7 @@ TEST(DelayedCalls, RunOnceAtTheirTimeAndDieWithTheirBehaviour) {
 
 TEST(DelayedCalls, ACallCancellingAnotherDueInTheSamePassStopsIt) {
     Engine engine;
-    Clock60 clock{engine};
+    FrameClock clock(engine);
     auto* host = GameObject::Create("h")->AddComponent<Host>();
     bool secondRan = false;
     host->Invoke("first", 0.1f, [&] { host->CancelInvoke("second"); });
