@@ -2,6 +2,8 @@
 
 #include "core/game_events.h"
 #include "core/gameloop_data.h"
+#include "plane/mobile_controls.h"
+#include "plane/plane_input_actions.h"
 #include "platform/core/game_object.h"
 #include "platform/diag/log.h"
 #include "platform/time/time.h"
@@ -11,17 +13,27 @@ namespace aero {
 
 GameManager* GameManager::Instance = nullptr;
 
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
 void GameManager::Awake() {
     Instance = this;
-    if (Behaviour* controls = mobileControls.Get()) {
+    inputActions = std::make_unique<PlaneInputActions>();
+    if (MobileControls* controls = mobileControls.Get()) {
         controls->gameObject().SetActive(true);
     }
     // Log lines elsewhere are diagnostics only; the game runs silent.
     Log::SetEnabled(false);
 }
 
+void GameManager::OnEnable() {
+    inputActions->Enable();
+}
+
 void GameManager::Start() {
     ChangeState(GameStates::MainMenu);
+    inputActions->Controller().StartGame().performed.Add(
+        *this, [this](const InputActionCallbackContext&) { ChangeState(GameStates::GameStarted); });
 }
 
 void GameManager::OnDestroy() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/game_states.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_template.h"
@@ -9,7 +11,9 @@ namespace aero {
 
 class GameEvents;
 class GameloopData;
+class MobileControls;
 class PlaneController;
+class PlaneInputActions;
 
 /// Owns the top-level game state and the bookkeeping of each state; the one place where a run
 /// starts, ends and returns to the menu.
@@ -19,7 +23,7 @@ class GameManager : public Behaviour {
 
     GameEvents* gameEvents = nullptr;
     GameloopData* gameloopData = nullptr;
-    Ref<Behaviour> mobileControls;
+    Ref<MobileControls> mobileControls;
     Ref<PlaneController> activePlaneController;
     const ObjectTemplate* coinTemplate = nullptr;
     GameStates gameStates = GameStates::None;
@@ -28,10 +32,18 @@ class GameManager : public Behaviour {
     /// A change to the current state is ignored.
     void ChangeState(GameStates newState);
 
+    GameManager();
+    ~GameManager() override;
+
   protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
+
+  private:
+    // Separate from the plane's set and never disabled, so StartGame is live in every state.
+    std::unique_ptr<PlaneInputActions> inputActions;
 };
 
 }  // namespace aero

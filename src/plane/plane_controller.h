@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "combat/alive.h"
+#include "core/game_states.h"
+#include "platform/core/ref.h"
+#include "platform/math/vector3.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/time/routine.h"
+
+namespace aero {
+
+class AudioClip;
+class AudioSource;
+class GameEvents;
+class GameObject;
+class InputActionCallbackContext;
+class ObjectTemplate;
+class ParticleSystem;
+class PlaneData;
+class PlaneInputActions;
+class Transform;
+
+/// The player's plane. It flies on the flight sphere (radius worldRadius + flyHeight about the
+/// world origin), always tangent to it, turning under the steering input; its speed rises while
+/// the player turns and falls while it flies straight. Its figures come from the flown PlaneData.
+///
+/// States: on the main menu it is parked at the origin with its input off; in a run its input is
+/// on and it moves every frame; at the end of a run its input is off. Speed, smoothing states and
+/// totalTurnAngle carry over from one run to the next; only the figures and the health are
+/// re-applied when a run starts.
+class PlaneController : public Alive {
+  public:
+    static PlaneController* Instance;
+
+    Ref<ParticleSystem> RadarFX;                     // played on each missile attempt
+    const ObjectTemplate* crossHairPlane = nullptr;  // lock-on marker on a missile's target
+    float worldRadius = 0.f;
+    float flyHeight = 0.f;
+    GameEvents* gameEvents = nullptr;
+    Ref<GameObject> visual;  // the flown model's instance, a child of the plane
+    const ObjectTemplate* fxFireworkDamageEffect = nullptr;
+    const ObjectTemplate* fxHealEffect = nullptr;
+    /// The flown record; the configured one flies at start-up. Must outlive its use here.
+    const PlaneData* data = nullptr;
+    float minForwardSpeed = 0.5f;
+    float maxForwardSpeed = 5.f;  // then mapped from the record
+    float yRotationSpeed = 3.f;   // degrees per second at full steering
+    float turnSmoothTime = 0.5f;
+    float maxZRotation = 45.f;  // bank of the model at full steering, degrees
+    float acceleration = 2.f;
+    float decelaration = 2.f;
+    float bulletCooldownTime = 2.f;
+    int numberOfBullets = 1;
+    float missileCooldownTime = 20.f;  // also read by the HUD
+    const ObjectTemplate* bulletTemplate = nullptr;
+    const ObjectTemplate* missileTemplate = nullptr;
+    float detectRadius = 15.f;
+    float missileLaunchWaitTime = 2.f;
+    LayerMask enemyAIMask;
+    std::shared_ptr<AudioClip> missileShootClip;
+    std::vector<std::shared_ptr<AudioClip>> shootAudioClips;
+    float planeForwardVelocity = 0.f;
+    float lastShootTime = 0.f;
+    float lastMissileShootTime = 0.f;
+    Ref<AudioSource> source;
+    static constexpr Vector3 NoHeightChangeMultiplier{1.f, 0.f, 1.f};
+    float horizontalInputValue = 0.f;  // −1 left … +1 right; changed only by Horizontal
+    bool isThrustingForward = false;   // flight does not read it
+    std::unique_ptr<PlaneInputActions> inputActions;
+    std::vector<Ref<Transform>> pivots;  // gun points, one per bullet of a volley
+    WaitSeconds missileDelay{2.f};       // made from missileLaunchWaitTime on each enable
+    float vertical = 0.f;                // |steering| of the current frame
+    float rollSmoothV = 0.f;
+    static constexpr float smoothRollTime = 1.2f;
+    float turnSmoothV = 0.f;
+    float smoothedTurnSpeed = 0.f;  // degrees per second
+    float totalTurnAngle = 0.f;     // all yaw turned so far, degrees; the follow camera reads it
+
+    PlaneController();
+    ~PlaneController() override;
+
+    /// Replaces the model with an instance of `record`'s and applies its figures (full health).
+    void InstantiateNewPlane(const PlaneData& record);
+    /// Copies the flown record's figures, restores full health and collects the gun points.
+    void SetPlaneData();
+    /// One flight step of the frame time.
+    void PlaneMovement();
+    void HandleGameStateChange(GameStates state);
+    void HandleHorizontalInput(const InputActionCallbackContext& context);
+
+    /// The record's top speed ("Kmph", about 199–300) as flown: (v − 199) ÷ 7.29 × 0.15 + 30.
+    static float FlightSpeed(float recordSpeed);
+
+    /// Volley and missile attempt, run by Fire and MissileFire while the input is on.
+    void Shoot();
+    void ShootMissile();
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void ShowModel();
+};
+
+}  // namespace aero

@@ -1,0 +1,26 @@
+#include "plane/plane_data.h"
+
+#include "core/game_manager.h"
+#include "plane/plane_controller.h"
+#include "platform/math/mathf.h"
+
+namespace aero {
+
+int PlaneData::fireRate() const {
+    return Mathf::RoundToInt(60.f / bulletCooldownTime);
+}
+
+int PlaneData::missileRate() const {
+    return Mathf::RoundToInt(60.f / missileCooldownTime);
+}
+
+void PlaneData::Interaction() const {
+    if (GameManager::Instance == nullptr) {
+        return;
+    }
+    if (PlaneController* plane = GameManager::Instance->activePlaneController.Get()) {
+        plane->InstantiateNewPlane(*this);
+    }
+}
+
+}  // namespace aero
