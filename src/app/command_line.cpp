@@ -68,6 +68,15 @@ const std::map<std::string, Flag>& Flags() {
               o.inputScript = v;
               return std::string();
           }}},
+        {"--order-planes",
+         {true,
+          [](CommandLine& o, const std::string& v) {
+              if (v.empty()) {
+                  return std::string("--order-planes expects a planes file");
+              }
+              o.orderPlanes = v;
+              return std::string();
+          }}},
         {"--log-events",
          {false,
           [](CommandLine& o, const std::string&) {
@@ -113,7 +122,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (result.options.headless && result.options.seconds <= 0.0 && !result.options.help) {
+    if (result.options.headless && result.options.seconds <= 0.0 && !result.options.help &&
+        !result.options.orderPlanes) {
         result.error = "--headless needs --seconds S (how long to simulate)";
     }
     return result;
@@ -135,7 +145,10 @@ Options:
   --input-script F   feed timed control values from file F, one JSON object per line:
                      {"t":1.0,"control":"<Keyboard>/enter","value":1} or "value":[0.5,0]
 
-Exit status: 0 on success, 2 for a bad argument.
+Authoring commands (run instead of the game):
+  --order-planes F   rank the planes of planes file F by power, weakest first, and print them
+
+Exit status: 0 on success, 1 when a command fails, 2 for a bad argument.
 )";
 }
 

@@ -16,6 +16,8 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     bool logEvents = false;
     std::optional<std::string> inputScript;
+    /// Authoring: rank the planes of this file by power and print the order.
+    std::optional<std::string> orderPlanes;
 };
 
 /// The result of parsing: the options, or a message naming the offending argument.

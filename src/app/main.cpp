@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "plane/plane_data_authoring.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     if (parsed.options.help) {
         std::cout << aero::UsageText();
         return 0;
+    }
+    if (parsed.options.orderPlanes) {
+        return aero::OrderPlanes(*parsed.options.orderPlanes, std::cout);
     }
     if (!parsed.options.headless) {
         std::cerr

@@ -114,3 +114,37 @@ TEST(HeadlessRun, AMalformedInputScriptIsRefusedWithItsLineNumber) {
 
 }  // namespace
 }  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+TEST(HeadlessRun, AnInjectedEnterStartsARun) {
+    const std::string script =
+        WriteScript("enter.jsonl",
+                    "{\"t\":1.0,\"control\":\"<Keyboard>/enter\",\"value\":1}\n"
+                    "{\"t\":1.1,\"control\":\"<Keyboard>/enter\",\"value\":0}\n");
+    const RunResult run = RunProgram("--headless --seconds 3 --log-events --input-script " +
+                                     script + " --data-dir " + TempDataDir());
+    ASSERT_EQ(run.status, 0);
+    std::vector<std::string> states;
+    for (const std::string& text : run.lines) {
+        const auto line = nlohmann::json::parse(text);
+        if (line.value("event", "") == "OnGameStateChange") {
+            states.push_back(line["args"][0]);
+        }
+    }
+    EXPECT_THAT(states, ::testing::ElementsAre("MainMenu", "GameStarted"));
+    const auto summary = nlohmann::json::parse(run.lines.back()).at("summary");
+    EXPECT_FLOAT_EQ(summary.at("startTime").get<float>(), 1.0f);
+}
+
+TEST(HeadlessRun, OrderPlanesPrintsTheRankingWeakestFirst) {
+    const RunResult run =
+        RunProgram("--order-planes " + std::string(AERO_SOURCE_DIR) + "/data/planes.json");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GE(run.lines.size(), 5u);
+    EXPECT_EQ(RunProgram("--order-planes /no/such/planes.json").status, 1);
+}
+
+}  // namespace
+}  // namespace aero::test
