@@ -11,6 +11,8 @@ std::filesystem::path GameDataDir() {
     return AERO_DATA_DIR;
 }
 
-std::filesystem::path GameDataFile(std::string_view name) { return GameDataDir() / name; }
+std::filesystem::path GameDataFile(std::string_view name) {
+    return GameDataDir() / name;
+}
 
 }  // namespace aero
