@@ -1,7 +1,11 @@
 #include "content/load_game_scene.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "content/camera_rig.h"
 #include "content/game_data.h"
+#include "content/goal_ui.h"
 #include "content/plane_models.h"
 #include "content/screens.h"
 #include "core/game_events.h"
@@ -24,6 +28,16 @@ const PlaneDataList& Planes(Engine& engine) {
     return planes;
 }
 
+Transform& ScreenRoot(const CanvasManager& screens, CanvasID id) {
+    for (const View& view : screens.canvasList) {
+        if (view.id == id) {
+            return view.canvas->transform();
+        }
+    }
+    throw std::logic_error("the game scene has no screen for canvas id " +
+                           std::to_string(static_cast<int>(id)));
+}
+
 }  // namespace
 
 void BuildLoadGameScene(Scene&) {
@@ -35,6 +49,8 @@ void BuildLoadGameScene(Scene&) {
 
     auto* canvasManager = GameObject::Create("CanvasManager")->AddComponent<CanvasManager>();
     canvasManager->canvasList = BuildScreens();
+    BuildGoalUI(ScreenRoot(*canvasManager, CanvasID::STARTMENU),
+                ScreenRoot(*canvasManager, CanvasID::ENDSCREEN), events, run, GameGoals());
 
     auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gameManager->gameEvents = &events;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "core/game_manager.h"
 #include "core/gameloop_data.h"
 #include "platform/core/engine.h"
+#include "platform/device/data_folder.h"
 #include "platform/diag/log.h"
+#include "platform/storage/settings_store.h"
 #include "ui/canvas_manager.h"
 
 namespace aero::test {
@@ -20,6 +24,12 @@ namespace aero::test {
 class GameFlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Stored settings (the level, volumes) go to a folder of this test's own.
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("aerolancet-flow-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+        std::filesystem::remove_all(dataDir);
+        DataFolder::SetOverride(dataDir);
+        SettingsStore::ResetDefault();
         RegisterGameContent(engine.Scenes());
         engine.Scenes().LoadScene(kGameSceneName);
         events().OnGameStateChange.AddListener(
@@ -30,7 +40,12 @@ class GameFlowTest : public ::testing::Test {
     }
 
     // The manager switches the program-wide log off when it wakes; other tests expect it on.
-    void TearDown() override { Log::SetEnabled(true); }
+    void TearDown() override {
+        Log::SetEnabled(true);
+        SettingsStore::ResetDefault();
+        DataFolder::SetOverride({});
+        std::filesystem::remove_all(dataDir);
+    }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -47,6 +62,8 @@ class GameFlowTest : public ::testing::Test {
         return screens().canvasDictionery.at(id)->gameObject().ActiveSelf();
     }
 
+    static inline int runs = 0;
+    std::filesystem::path dataDir;
     std::vector<std::string> startupStates;
     std::vector<std::string> states;
     Engine engine;

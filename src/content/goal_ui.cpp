@@ -1,0 +1,178 @@
+#include "content/goal_ui.h"
+
+#include <string>
+
+#include "content/game_data.h"
+#include "core/game_events.h"
+#include "core/gameloop_data.h"
+#include "director/goal_list.h"
+#include "director/goal_list_file.h"
+#include "director/goal_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace aero {
+namespace {
+
+constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.97f};
+constexpr Color kInkColour{0.16f, 0.18f, 0.24f};
+constexpr Color kBadgeColour{1.f, 0.76f, 0.18f};
+constexpr Color kBarBackColour{0.82f, 0.8f, 0.76f};
+constexpr Color kKillColour{0.86f, 0.24f, 0.2f};
+constexpr Color kTimeColour{0.1f, 0.66f, 0.7f};
+constexpr Color kScoreColour{1.f, 0.7f, 0.1f};
+constexpr Color kButtonColour{0.98f, 0.55f, 0.12f};
+
+RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                     Vector2 size, Vector2 position) {
+    RectTransform& rect = *RectTransform::Of(object);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+Text* AddText(Transform& parent, const char* name, std::string text, float fontSize,
+              Text::Alignment alignment) {
+    GameObject* object = CreateUIObject(name, &parent);
+    auto* label = object->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->bold = true;
+    label->alignment = alignment;
+    label->color = kInkColour;
+    label->raycastTarget = false;
+    return label;
+}
+
+Image* AddImage(Transform& parent, const char* name, Color colour) {
+    GameObject* object = CreateUIObject(name, &parent);
+    auto* image = object->AddComponent<Image>();
+    image->color = colour;
+    image->raycastTarget = false;
+    return image;
+}
+
+struct ScoreRow {
+    Text* value = nullptr;
+    Image* bar = nullptr;
+    Image* background = nullptr;
+};
+
+/// A caption and its value on one line, the bar below; the value and the bar pop from their
+/// centres.
+ScoreRow AddScoreRow(Transform& card, const char* name, const char* caption, float y,
+                     Color barColour) {
+    GameObject* row = CreateUIObject(name, &card);
+    RectTransform& rowRect =
+        Place(*row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {540, 150}, {0, y});
+
+    Text* label = AddText(rowRect, "Caption", caption, 30, Text::Alignment::MiddleLeft);
+    Place(label->gameObject(), {0, 1}, {0, 1}, {0, 1}, {300, 56}, {0, 0});
+
+    ScoreRow made;
+    made.value = AddText(rowRect, "Value", "0", 44, Text::Alignment::MiddleRight);
+    Place(made.value->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {240, 56}, {-120, -28});
+
+    made.background = AddImage(rowRect, "BarBG", kBarBackColour);
+    RectTransform& back =
+        Place(made.background->gameObject(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 44}, {0, 38});
+    made.bar = AddImage(back, "Bar", barColour);
+    made.bar->type = Image::Type::Filled;
+    made.bar->fillMethod = Image::FillMethod::Horizontal;
+    made.bar->fillOrigin = 0;
+    made.bar->SetFillAmount(0.f);
+    Place(made.bar->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-8, -8}, {0, 0});
+    return made;
+}
+
+void BuildGoalPanel(GoalManager& manager, Transform& menuScreen) {
+    Image* panel = AddImage(menuScreen, "GoalPanel", kPanelColour);
+    RectTransform& rect =
+        Place(panel->gameObject(), {1, 1}, {1, 1}, {1, 1}, {580, 300}, {-40, -170});
+    Text* title = AddText(rect, "Title", "LEVEL GOAL", 30, Text::Alignment::MiddleCenter);
+    Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 56}, {0, -12});
+
+    Image* shield = AddImage(rect, "LevelShield", kBadgeColour);
+    RectTransform& badge =
+        Place(shield->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {170, 170}, {109, -24});
+    Text* level = AddText(badge, "CurrentLevelText", "1", 72, Text::Alignment::MiddleCenter);
+    Place(level->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+
+    Text* kills = AddText(rect, "EnemiesKillText", "", 30, Text::Alignment::MiddleLeft);
+    Place(kills->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-230, 60}, {214, 16});
+    Text* time = AddText(rect, "ExpectedTimeText", "", 30, Text::Alignment::MiddleLeft);
+    Place(time->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-230, 60}, {214, -64});
+
+    manager.goalPanel = &panel->gameObject();
+    manager.levelShield = &shield->gameObject();
+    manager.currentLevelText = level;
+    manager.enemiesKillText = kills;
+    manager.expectedTimeText = time;
+    // Shown by the manager once it has a goal to show.
+    panel->gameObject().SetActive(false);
+}
+
+void BuildScoreCard(GoalManager& manager, Transform& endScreen) {
+    Image* panel = AddImage(endScreen, "GoalScoreCard", kPanelColour);
+    RectTransform& card =
+        Place(panel->gameObject(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {600, 760}, {-360, 0});
+    Text* title = AddText(card, "Title", "LEVEL GOAL", 36, Text::Alignment::MiddleCenter);
+    Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 64}, {0, -20});
+
+    const ScoreRow kills = AddScoreRow(card, "KillRow", "Enemies", 190, kKillColour);
+    const ScoreRow time = AddScoreRow(card, "TimeRow", "Time", 20, kTimeColour);
+    const ScoreRow score = AddScoreRow(card, "ScoreRow", "Score", -150, kScoreColour);
+
+    Image* buttonImage = AddImage(card, "NextGoalButton", kButtonColour);
+    buttonImage->raycastTarget = true;
+    Place(buttonImage->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {380, 100}, {0, 40});
+    auto* button = buttonImage->gameObject().AddComponent<Button>();
+    Text* label =
+        AddText(buttonImage->transform(), "Label", "NEXT GOAL", 38, Text::Alignment::MiddleCenter);
+    label->color = Color::White();
+    Place(label->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+
+    manager.scoreCardPanel = &card;
+    manager.playerEnemiedKillText = kills.value;
+    manager.playerEnemyKillBar = kills.bar;
+    manager.playerEnemyKillBarBG = kills.background;
+    manager.playerTimeTaken = time.value;
+    manager.playerTimeTakenBar = time.bar;
+    manager.playerTimeTakenBarBG = time.background;
+    manager.playerScoreText = score.value;
+    manager.playerScoreBar = score.bar;
+    manager.playerScoreBarBG = score.background;
+    manager.nextGoalButton = button;
+    panel->gameObject().SetActive(false);
+}
+
+}  // namespace
+
+GoalList& GameGoals() {
+    GoalList& goals = Engine::Current().Asset<GoalList>();
+    if (goals.LevelGoals.empty()) {
+        goals = GoalListFile::Load(GameDataFile("goals.json"));
+    }
+    return goals;
+}
+
+GoalManager* BuildGoalUI(Transform& menuScreen, Transform& endScreen, GameEvents& events,
+                         GameloopData& run, GoalList& goals) {
+    // Nothing wakes until every reference is in place.
+    Engine::ConstructionScope scope(Engine::Current());
+    auto* manager = GameObject::Create("GoalManager")->AddComponent<GoalManager>();
+    manager->gameEvents = &events;
+    manager->gameloopData = &run;
+    manager->goalList = &goals;
+    BuildGoalPanel(*manager, menuScreen);
+    BuildScoreCard(*manager, endScreen);
+    return manager;
+}
+
+}  // namespace aero
