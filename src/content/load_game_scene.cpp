@@ -8,6 +8,7 @@
 #include "content/goal_ui.h"
 #include "content/plane_models.h"
 #include "content/screens.h"
+#include "content/sound_bank.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/gameloop_data.h"
@@ -60,6 +61,7 @@ void BuildLoadGameScene(Scene&) {
     // After the manager: the plane registers itself with it when it becomes active.
     BuildPlayerPlane(events, planes);
     BuildCameraRig(events);
+    BuildSoundPlayers(engine);
 }
 
 }  // namespace aero
