@@ -77,6 +77,18 @@ const std::map<std::string, Flag>& Flags() {
               o.orderPlanes = v;
               return std::string();
           }}},
+        {"--setup-game-sound",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.setupGameSound = true;
+              return std::string();
+          }}},
+        {"--add-sound-to-all-buttons",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.addSoundToAllButtons = true;
+              return std::string();
+          }}},
         {"--log-events",
          {false,
           [](CommandLine& o, const std::string&) {
@@ -123,7 +135,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (result.options.headless && result.options.seconds <= 0.0 && !result.options.help &&
-        !result.options.orderPlanes) {
+        !result.options.RunsAuthoringCommand()) {
         result.error = "--headless needs --seconds S (how long to simulate)";
     }
     return result;
@@ -147,6 +159,9 @@ Options:
 
 Authoring commands (run instead of the game):
   --order-planes F   rank the planes of planes file F by power, weakest first, and print them
+  --setup-game-sound rebuild the game sound player's ring of sources and print them
+  --add-sound-to-all-buttons
+                     give every active button of the game scene a click sound and print them
 
 Exit status: 0 on success, 1 when a command fails, 2 for a bad argument.
 )";

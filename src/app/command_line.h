@@ -18,6 +18,14 @@ struct CommandLine {
     std::optional<std::string> inputScript;
     /// Authoring: rank the planes of this file by power and print the order.
     std::optional<std::string> orderPlanes;
+    /// Authoring: rebuild the game sound's ring of sources and print them.
+    bool setupGameSound = false;
+    /// Authoring: give every active button of the game scene a click sound and print them.
+    bool addSoundToAllButtons = false;
+
+    bool RunsAuthoringCommand() const {
+        return orderPlanes || setupGameSound || addSoundToAllButtons;
+    }
 };
 
 /// The result of parsing: the options, or a message naming the offending argument.

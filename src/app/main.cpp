@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "app/authoring_run.h"
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "audio/sound_authoring.h"
 #include "plane/plane_data_authoring.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +21,12 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.orderPlanes) {
         return aero::OrderPlanes(*parsed.options.orderPlanes, std::cout);
+    }
+    if (parsed.options.setupGameSound) {
+        return aero::RunOnGameScene(aero::RunSetupGameSound, std::cout, std::cerr);
+    }
+    if (parsed.options.addSoundToAllButtons) {
+        return aero::RunOnGameScene(aero::RunAddSoundToAllButtons, std::cout, std::cerr);
     }
     if (!parsed.options.headless) {
         std::cerr
