@@ -89,6 +89,12 @@ const std::map<std::string, Flag>& Flags() {
               o.addSoundToAllButtons = true;
               return std::string();
           }}},
+        {"--autoplay",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.autoplay = true;
+              return std::string();
+          }}},
         {"--log-events",
          {false,
           [](CommandLine& o, const std::string&) {
@@ -154,6 +160,8 @@ Options:
   --data-dir D       keep stored settings in folder D instead of the user's data folder
   --log-events       print each event-channel invocation as one JSON line on standard output,
                      and a closing {"summary":{...}} line with the run record
+  --autoplay         a bot pilot flies the plane through the real input actions: starts runs,
+                     chases and shoots enemies, restarts after each death (soak runs, demos)
   --input-script F   feed timed control values from file F, one JSON object per line:
                      {"t":1.0,"control":"<Keyboard>/enter","value":1} or "value":[0.5,0]
 

@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<std::string> dataDir;
     bool logEvents = false;
     std::optional<std::string> inputScript;
+    bool autoplay = false;
     /// Authoring: rank the planes of this file by power and print the order.
     std::optional<std::string> orderPlanes;
     /// Authoring: rebuild the game sound's ring of sources and print them.

@@ -1,5 +1,6 @@
 #include "app/event_log.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/game_events.h"
@@ -13,6 +14,11 @@ std::string ClockText(double clock) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.4f", clock);
     return buffer;
+}
+
+/// Seconds as the clock shows them, without the noise of widening a float to a double.
+double Seconds(float value) {
+    return std::round(static_cast<double>(value) * 1e4) / 1e4;
 }
 
 }  // namespace
@@ -34,9 +40,9 @@ EventLog::~EventLog() {
 
 void EventLog::WriteSummary(const GameloopData& run) {
     nlohmann::ordered_json summary = {
-        {"coinCollected", run.coinCollected}, {"enemyKilled", run.enemyKilled},
-        {"startTime", run.startTime},         {"endTime", run.endTime},
-        {"timeSpent", run.timeSpent()},       {"xp", run.xp()},
+        {"coinCollected", run.coinCollected},    {"enemyKilled", run.enemyKilled},
+        {"startTime", Seconds(run.startTime)},   {"endTime", Seconds(run.endTime)},
+        {"timeSpent", Seconds(run.timeSpent())}, {"xp", run.xp()},
     };
     out_ << nlohmann::ordered_json{{"summary", summary}}.dump() << '\n';
     out_.flush();

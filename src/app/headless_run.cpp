@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/autopilot.h"
 #include "app/event_log.h"
 #include "content/scenes.h"
 #include "core/game_events.h"
@@ -37,6 +38,11 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         log.emplace(engine.Asset<GameEvents>(), out);
     }
     engine.Scenes().LoadScene(kGameSceneName);
+    if (options.autoplay) {
+        GameObject* pilot = GameObject::Create("Autopilot");
+        pilot->AddComponent<Autopilot>();
+        engine.DontDestroyOnLoad(*pilot);
+    }
     if (script) {
         // Outlives scene reloads, so one script can drive several runs.
         GameObject* driver = GameObject::Create("InputScript");

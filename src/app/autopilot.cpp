@@ -1,0 +1,110 @@
+#include "app/autopilot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "combat/ai_plane_controller.h"
+#include "core/game_manager.h"
+#include "plane/plane_controller.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/math/mathf.h"
+#include "platform/time/time.h"
+
+namespace aero {
+namespace {
+
+constexpr const char* kStick = "<Gamepad>/leftStick";
+constexpr const char* kStart = "<Gamepad>/start";
+constexpr const char* kFire = "<Gamepad>/rightShoulder";
+constexpr const char* kMissile = "<Gamepad>/leftShoulder";
+
+}  // namespace
+
+void Autopilot::Update() {
+    input_ = &InputSystem::Current();
+    // A press lasts one frame, so every tap is a fresh press for the button actions.
+    if (tapped_) {
+        ReleaseTapped();
+        return;
+    }
+    GameManager* manager = GameManager::Instance;
+    PlaneController* plane = PlaneController::Instance;
+    if (!manager || !plane) {
+        return;
+    }
+    switch (manager->gameStates) {
+        case GameStates::MainMenu:
+            endedAt_ = -1.f;
+            Tap(kStart);
+            break;
+        case GameStates::GameEnded:
+            Steer(0.f);
+            if (endedAt_ < 0.f) {
+                endedAt_ = Time::Now();
+            } else if (Time::Now() - endedAt_ >= restartDelay) {
+                endedAt_ = -1.f;
+                Tap(kStart);
+            }
+            break;
+        case GameStates::GameStarted:
+            Fly(*plane);
+            break;
+        case GameStates::None:
+            break;
+    }
+}
+
+void Autopilot::Fly(PlaneController& plane) {
+    const Transform& self = plane.transform();
+    const Vector3 up = self.Position().Normalized();
+    const AIPlaneController* nearest = nullptr;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const AIPlaneController* enemy :
+         Engine::Current().FindObjectsOfType<AIPlaneController>()) {
+        if (enemy->isDead) {
+            continue;
+        }
+        const float distance = Vector3::Distance(enemy->transform().Position(), self.Position());
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = enemy;
+        }
+    }
+    if (!nearest) {
+        Steer(0.3f);  // circle gently until the next wave shows up
+        return;
+    }
+    const Vector3 toTarget =
+        Vector3::ProjectOnPlane(nearest->transform().Position() - self.Position(), up);
+    const float bearing = Vector3::SignedAngle(self.Forward(), toTarget, up);
+    Steer(Mathf::Clamp(bearing / fullSteerAngle, -1.f, 1.f));
+
+    const float now = Time::Now();
+    if (now - plane.lastMissileShootTime >= plane.missileCooldownTime) {
+        Tap(kMissile);
+    } else if (std::fabs(bearing) <= fireCone && nearestDistance <= fireRange &&
+               now - plane.lastShootTime >= plane.bulletCooldownTime) {
+        Tap(kFire);
+    }
+}
+
+void Autopilot::Steer(float horizontal) {
+    const Vector2 value(horizontal, 0.f);
+    if (value != steer_) {
+        steer_ = value;
+        input_->QueueValue(kStick, value);
+    }
+}
+
+void Autopilot::Tap(const char* control) {
+    input_->QueueValue(control, 1.f);
+    tapped_ = control;
+}
+
+void Autopilot::ReleaseTapped() {
+    input_->QueueValue(tapped_, 0.f);
+    tapped_ = nullptr;
+}
+
+}  // namespace aero
