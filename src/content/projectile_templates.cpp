@@ -1,0 +1,91 @@
+#include "content/projectile_templates.h"
+
+#include "combat/bullet.h"
+#include "combat/missile.h"
+#include "combat/raycast_bullet.h"
+#include "content/game_layers.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object_template.h"
+#include "platform/math/color.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/trail_renderer.h"
+
+namespace aero {
+namespace {
+
+struct TrailLook {
+    float time;
+    float width;
+    Color color;
+};
+
+void AddTrail(GameObject& root, const TrailLook& look) {
+    auto* trail = root.AddComponent<TrailRenderer>();
+    trail->time = look.time;
+    trail->minVertexDistance = 0.2f;
+    trail->startWidth = look.width;
+    trail->endWidth = 0.f;
+    trail->startColor = look.color;
+    trail->endColor = look.color.WithAlpha(0.f);
+}
+
+void AddTrigger(GameObject& root, float radius) {
+    auto* trigger = root.AddComponent<SphereCollider>(radius);
+    trigger->SetIsTrigger(true);
+}
+
+// Short tracers for bullets, a longer smoke ribbon for missiles.
+constexpr TrailLook kPlayerTracer{0.12f, 0.25f, Color(1.f, 0.9f, 0.4f)};
+constexpr TrailLook kEnemyTracer{0.12f, 0.25f, Color(1.f, 0.35f, 0.25f)};
+constexpr TrailLook kMissileSmoke{1.2f, 0.6f, Color(0.9f, 0.9f, 0.9f, 0.8f)};
+
+void BuildMissile(GameObject& root, int layer) {
+    root.SetLayer(layer);
+    auto* body = root.AddComponent<Rigidbody>();
+    body->useGravity = false;
+    AddTrigger(root, ProjectileTemplates::kMissileTriggerRadius);
+    AddTrail(root, kMissileSmoke);
+    root.AddComponent<Missile>();
+}
+
+}  // namespace
+
+const ObjectTemplate& ProjectileTemplates::PlayerBullet() {
+    static const ObjectTemplate made(kPlayerBulletModel, [](GameObject& root) {
+        // No collider: 400 of these would only burden the broadphase; the ray does the hitting.
+        root.SetLayer(GameLayers::kPlayerProjectile);
+        auto* bullet = root.AddComponent<RaycastBullet>();
+        bullet->bulletSpeed = kPlayerBulletSpeed;
+        bullet->enemyLayerToDetect = GameLayers::EnemyMask();
+        AddTrail(root, kPlayerTracer);
+    });
+    return made;
+}
+
+const ObjectTemplate& ProjectileTemplates::EnemyBullet() {
+    static const ObjectTemplate made(kEnemyBulletModel, [](GameObject& root) {
+        root.SetLayer(GameLayers::kEnemyProjectile);
+        AddTrigger(root, kBulletTriggerRadius);
+        auto* bullet = root.AddComponent<Bullet>();
+        bullet->bulletSpeed = kEnemyBulletSpeed;
+        AddTrail(root, kEnemyTracer);
+    });
+    return made;
+}
+
+const ObjectTemplate& ProjectileTemplates::PlayerMissile() {
+    static const ObjectTemplate made(kPlayerMissileModel, [](GameObject& root) {
+        BuildMissile(root, GameLayers::kPlayerProjectile);
+    });
+    return made;
+}
+
+const ObjectTemplate& ProjectileTemplates::EnemyMissile() {
+    static const ObjectTemplate made(kEnemyMissileModel, [](GameObject& root) {
+        BuildMissile(root, GameLayers::kEnemyProjectile);
+    });
+    return made;
+}
+
+}  // namespace aero
