@@ -5,6 +5,7 @@
 
 #include "content/camera_rig.h"
 #include "content/game_data.h"
+#include "content/game_layers.h"
 #include "content/goal_ui.h"
 #include "content/plane_models.h"
 #include "content/screens.h"
@@ -47,6 +48,7 @@ void BuildLoadGameScene(Scene&) {
     auto& run = engine.Asset<GameloopData>();
     run.gameEvents = &events;
     const PlaneDataList& planes = Planes(engine);
+    GameLayers::Configure();
 
     auto* canvasManager = GameObject::Create("CanvasManager")->AddComponent<CanvasManager>();
     canvasManager->canvasList = BuildScreens();

@@ -4,18 +4,35 @@
 #include <memory>
 #include <stdexcept>
 
+#include "combat/alive.h"
+#include "combat/despawn_particle.h"
+#include "combat/self_despawn.h"
+#include "content/game_layers.h"
+#include "content/projectile_templates.h"
+#include "content/sound_bank.h"
+#include "core/game_events.h"
+#include "plane/plane_animations.h"
 #include "plane/plane_controller.h"
 #include "plane/plane_data_file.h"
 #include "plane/plane_data_list.h"
+#include "plane/propeller_spin.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_template.h"
+#include "platform/math/color.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/gradient.h"
+#include "platform/render/material.h"
+#include "platform/render/particle_system.h"
 
 namespace aero {
 namespace {
 
 constexpr Vector3 kPropeller{0.f, 0.f, 1.6f};
+constexpr float kPropellerDegreesPerSecond = 1440.f;
 constexpr Vector3 kNoseGun{0.f, 0.1f, 1.3f};
 constexpr float kInnerGunX = 0.9f;
 constexpr float kGunSpacing = 0.4f;
@@ -32,9 +49,135 @@ std::map<std::string, Model, std::less<>>& Registry() {
     return registry;
 }
 
-void AddChild(GameObject& root, std::string name, Vector3 localPosition) {
+GameObject* AddChild(GameObject& root, std::string name, Vector3 localPosition) {
     GameObject* child = GameObject::Create(std::move(name), &root.transform());
     child->transform().SetLocalPosition(localPosition);
+    return child;
+}
+
+// Reaches past the wing tips (3.6 across), so that a hit on a wing counts.
+constexpr float kPlaneColliderRadius = 1.8f;
+
+std::shared_ptr<Material> EffectMaterial(Material::BlendMode blend) {
+    auto material = std::make_shared<Material>("Particles", "PlayerEffect");
+    material->blendMode = blend;
+    return material;
+}
+
+/// A one-cycle effect: `burst` particles at once, then `rate` per second for its duration.
+ParticleSystem& AddEffect(GameObject& root, float duration, int burst, float rate) {
+    auto* fx = root.AddComponent<ParticleSystem>();
+    fx->playOnAwake = false;
+    fx->duration = duration;
+    fx->looping = false;
+    fx->emission.rateOverTime = rate;
+    if (burst > 0) {
+        fx->emission.bursts = {{0.f, burst, 1, 0.01f}};
+    }
+    fx->shape.type = ParticleSystem::ShapeType::Sphere;
+    return *fx;
+}
+
+/// A pooled effect that plays at each spawn and goes back to the pool `lifetime` seconds later,
+/// once its last particles are out.
+ParticleSystem& AddPooledEffect(GameObject& root, float lifetime, float duration, int burst,
+                                float rate) {
+    ParticleSystem& fx = AddEffect(root, duration, burst, rate);
+    auto* end = root.AddComponent<DespawnParticle>();
+    end->system = &fx;
+    end->despawnTime = lifetime;
+    return fx;
+}
+
+// The effects of the player's plane. The pool knows its instances by template, so the templates
+// live as long as the program.
+const ObjectTemplate& HitSparks() {
+    static const ObjectTemplate made("PlayerHitSparks", [](GameObject& root) {
+        ParticleSystem& fx = AddPooledEffect(root, 1.f, 0.2f, 24, 0.f);
+        fx.startLifetime = {0.2f, 0.45f};
+        fx.startSpeed = {8.f, 15.f};
+        fx.startSize = {0.3f, 0.55f};
+        fx.startColor = {Color(1.f, 0.95f, 0.6f), Color(1.f, 0.6f, 0.2f)};
+        fx.endSizeMultiplier = 0.1f;
+        fx.simulationSpace = ParticleSystem::SimulationSpace::World;
+        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
+    });
+    return made;
+}
+
+const ObjectTemplate& HealGlow() {
+    static const ObjectTemplate made("PlayerHealGlow", [](GameObject& root) {
+        ParticleSystem& fx = AddPooledEffect(root, 1.8f, 0.6f, 30, 20.f);
+        fx.shape.radius = 1.8f;
+        fx.startLifetime = {0.6f, 1.0f};
+        fx.startSpeed = {0.5f, 1.5f};
+        fx.startSize = {0.4f, 0.7f};
+        fx.startColor = {Color(0.45f, 1.f, 0.55f), Color(1.f, 0.45f, 0.6f)};
+        fx.gravityModifier = -0.25f;  // sparkles rise
+        fx.colorOverLifetime = Gradient::TwoColor(Color::White(), Color::White().WithAlpha(0.f));
+        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
+    });
+    return made;
+}
+
+/// Rides on the dying plane through the 2.75 s before it explodes; its smoke thins out just after.
+const ObjectTemplate& DyingFire() {
+    static const ObjectTemplate made("PlayerFire", [](GameObject& root) {
+        ParticleSystem& fx = AddPooledEffect(root, 3.7f, Alive::kExplosionDelay, 0, 45.f);
+        fx.shape.radius = 0.6f;
+        fx.startLifetime = {0.5f, 0.9f};
+        fx.startSpeed = {0.5f, 2.f};
+        fx.startSize = {0.8f, 1.5f};
+        fx.startColor = {Color(1.f, 0.75f, 0.2f), Color(1.f, 0.35f, 0.1f)};
+        fx.colorOverLifetime = Gradient({{Color::White(), 0.f}, {Color(0.3f, 0.3f, 0.3f), 1.f}},
+                                        {{1.f, 0.f}, {0.f, 1.f}});
+        // Left behind as the plane flies on: a trail of fire and smoke.
+        fx.simulationSpace = ParticleSystem::SimulationSpace::World;
+        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Transparent);
+    });
+    return made;
+}
+
+const ObjectTemplate& Explosion() {
+    static const ObjectTemplate made("PlayerExplosion", [](GameObject& root) {
+        ParticleSystem& fx = AddPooledEffect(root, 2.f, 0.3f, 90, 0.f);
+        fx.shape.radius = 0.8f;
+        fx.startLifetime = {0.5f, 1.4f};
+        fx.startSpeed = {5.f, 16.f};
+        fx.startSize = {1.2f, 3.f};
+        fx.startColor = {Color(1.f, 0.95f, 0.5f), Color(1.f, 0.4f, 0.1f)};
+        fx.colorOverLifetime = Gradient({{Color::White(), 0.f},
+                                         {Color(1.f, 0.5f, 0.2f), 0.3f},
+                                         {Color(0.25f, 0.25f, 0.25f), 1.f}},
+                                        {{1.f, 0.f}, {0.8f, 0.4f}, {0.f, 1.f}});
+        fx.endSizeMultiplier = 0.4f;
+        fx.simulationSpace = ParticleSystem::SimulationSpace::World;
+        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
+    });
+    return made;
+}
+
+/// The lock-on reticle on a missile's target; the renderer draws it by the root's name. It outlasts
+/// the launch delay and most of the missile's flight, then goes back to the pool by itself.
+const ObjectTemplate& LockOnMarker() {
+    static const ObjectTemplate made("LockOnReticle",
+                                     [](GameObject& root) { root.AddComponent<SelfDespawn>(); });
+    return made;
+}
+
+/// A ring of particles that sweeps out to the missile search radius and fades. On the plane's own
+/// object, so that it rides along and the plane's children stay its model (and what rides on it).
+ParticleSystem& AddRadarPulse(GameObject& plane, float detectRadius) {
+    constexpr float kLifetime = 0.6f;
+    ParticleSystem& fx = AddEffect(plane, 0.1f, 72, 0.f);
+    fx.shape.radius = 0.5f;
+    fx.startLifetime = {kLifetime, kLifetime};
+    fx.startSpeed = {detectRadius / kLifetime, detectRadius / kLifetime};
+    fx.startSize = {0.6f, 0.6f};
+    fx.startColor = {Color(0.4f, 0.95f, 1.f), Color(0.4f, 0.95f, 1.f)};
+    fx.colorOverLifetime = Gradient::TwoColor(Color::White(), Color::White().WithAlpha(0.f));
+    fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
+    return fx;
 }
 
 }  // namespace
@@ -60,7 +203,13 @@ const ObjectTemplate& PlaneModels::Get(const std::string& model, int gunCount) {
     }
     auto source = std::make_unique<ObjectTemplate>(model, [gunCount](GameObject& root) {
         AddChild(root, "Body", Vector3::Zero());
-        AddChild(root, "Propeller", kPropeller);
+        // Spins about its local x, which this turn lays along the nose.
+        GameObject* propeller = AddChild(root, "Propeller", kPropeller);
+        propeller->transform().SetLocalRotation(Quaternion::Euler(0.f, -90.f, 0.f));
+        propeller->AddComponent<PropellerSpin>()->speed = kPropellerDegreesPerSecond;
+        // The model bobs on the menu, not the plane: the plane must sit at the origin when a
+        // run starts, so that its first step lands on the flight sphere along its nose.
+        root.AddComponent<PlaneAnimations>()->gameEvents = &Engine::Current().Asset<GameEvents>();
         if (gunCount == 1) {
             return;  // a single gun fires from the plane itself
         }
@@ -92,13 +241,34 @@ PlaneController* BuildPlayerPlane(GameEvents& events, const PlaneDataList& plane
     // Nothing wakes until the configuration below is in place.
     Engine::ConstructionScope scope(Engine::Current());
     GameObject* object = GameObject::Create("PlayerPlane");
+    // Enemy projectiles and pickups find the health on the collider's own object.
+    object->SetLayer(GameLayers::kPlayer);
+    object->AddComponent<SphereCollider>(kPlaneColliderRadius);
+
     auto* sound = object->AddComponent<AudioSource>();
     sound->playOnAwake = false;
+    sound->outputGroup =
+        Engine::Current().Service<AudioSystem>().GameMixer()->FindGroup(AudioMixer::kSfxGroup);
+
     auto* plane = object->AddComponent<PlaneController>();
     plane->worldRadius = PlaneModels::kWorldRadius;
     plane->flyHeight = PlaneModels::kFlyHeight;
     plane->gameEvents = &events;
     plane->data = planes.list.front().get();
+
+    plane->bulletTemplate = &ProjectileTemplates::PlayerBullet();
+    plane->missileTemplate = &ProjectileTemplates::PlayerMissile();
+    plane->enemyAIMask = GameLayers::EnemyMask();
+    plane->crossHairPlane = &LockOnMarker();
+    plane->RadarFX = &AddRadarPulse(*object, plane->detectRadius);
+    plane->fxFireworkDamageEffect = &HitSparks();
+    plane->fxHealEffect = &HealGlow();
+    plane->fire = &DyingFire();
+    plane->explosion = &Explosion();
+
+    const SoundBank& sounds = SoundBank::Shared();
+    plane->shootAudioClips = sounds.playerGunShots;
+    plane->missileShootClip = sounds.playerMissileLaunch;
     return plane;
 }
 

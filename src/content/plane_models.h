@@ -39,8 +39,11 @@ class PlaneModels {
     static PlaneDataList LoadPlanes(const std::filesystem::path& planesJson);
 };
 
-/// The player's plane, configured for the game scene: the flight sphere above, `events`, and the
-/// first plane of `planes` as the plane flown at start-up. Create it after the GameManager, so that
+/// The player's plane, configured for the game scene: the flight sphere above, `events`, the
+/// first plane of `planes` as the plane flown at start-up, a collider on the player's layer, the
+/// player's bullet and missile, the enemy layer as missile search mask, its effects (radar pulse,
+/// lock-on marker, hit sparks, heal glow, fire, explosion) and the bank's weapon sounds on an "Sfx"
+/// source. Create it after the GameManager, so that
 /// it finds the manager's Instance when it becomes active. std::invalid_argument for an empty list.
 PlaneController* BuildPlayerPlane(GameEvents& events, const PlaneDataList& planes);
 

@@ -1,9 +1,12 @@
 #include "plane/plane_controller.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
+#include "combat/missile.h"
+#include "core/extension_methods.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "plane/plane_data.h"
@@ -16,8 +19,13 @@
 #include "platform/input/input_action.h"
 #include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/pool/object_pool.h"
+#include "platform/random/random.h"
 #include "platform/render/particle_system.h"
 #include "platform/time/time.h"
+#include "platform/tween/tweens.h"
 
 namespace aero {
 
@@ -183,11 +191,123 @@ void PlaneController::PlaneMovement() {
 }
 
 void PlaneController::Shoot() {
-    // The guns come with the weapons; until then a press fires nothing.
+    const float now = Time::Now();
+    if (!(now - lastShootTime > bulletCooldownTime)) {
+        return;
+    }
+    ObjectPool& pool = ObjectPool::Current();
+    const Quaternion rotation = transform().Rotation();
+    for (int i = 0; i < numberOfBullets; ++i) {
+        // Set inside the loop so that a volley of no bullets leaves the cooldown alone.
+        lastShootTime = now;
+        // A model lacking a gun point its record needs fires that bullet from the plane itself.
+        const Transform* pivot = pivots[static_cast<std::size_t>(i)].Get();
+        pool.Spawn(*bulletTemplate, pivot != nullptr ? pivot->Position() : transform().Position(),
+                   rotation);
+    }
+    PlaySound(shootClip(), true);
 }
 
 void PlaneController::ShootMissile() {
-    // The launcher comes with the weapons; until then a press launches nothing.
+    const float now = Time::Now();
+    if (now - lastMissileShootTime < missileCooldownTime) {
+        return;
+    }
+    if (ParticleSystem* radar = RadarFX.Get()) {
+        radar->Stop(true);
+        radar->Play();
+    }
+
+    const Vector3 position = transform().Position();
+    std::array<Collider*, kMaxMissileCandidates> candidates{};
+    const int found = PhysicsWorld::Current().OverlapSphereNonAlloc(position, detectRadius,
+                                                                    candidates, enemyAIMask);
+    Transform* target = nullptr;
+    float best = detectRadius;
+    for (int i = 0; i < found; ++i) {
+        Transform& node = candidates[static_cast<std::size_t>(i)]->transform();
+        const float d = Vector3::Distance(position, node.Position());
+        if (d < best) {
+            target = &node;
+            best = d;
+        }
+    }
+    if (target == nullptr) {
+        return;
+    }
+
+    if (crossHairPlane != nullptr) {
+        ObjectPool::Current().Spawn(*crossHairPlane, target->Position(), Quaternion::Identity(),
+                                    target);
+    }
+    lastMissileShootTime = now;
+    gameEvents->OnMissileShoot.Invoke();
+    StartCoroutine(InstantiateMissile(Ref<Transform>(target)));
+}
+
+Routine PlaneController::InstantiateMissile(Ref<Transform> target) {
+    co_await missileDelay;
+    PlaySound(shootClip(), true);
+    if (target.IsDestroyed()) {
+        co_return;
+    }
+    const Vector3 position = transform().Position();
+    const Vector3 toTarget = target->Position() - position;
+    // Turning the nose by up to a full turn always lands on the target's direction.
+    const Vector3 direction =
+        Vector3::RotateTowards(transform().Forward(), toTarget, 2.f * Mathf::PI, 0.f);
+    GameObject* missile = ObjectPool::Current().Spawn(*missileTemplate, position,
+                                                      Quaternion::LookRotation(direction));
+    PlaySound(missileShootClip, true);
+    if (auto* homing = missile->GetComponent<Missile>()) {
+        homing->SetTarget(target.Get(), true);
+    }
+}
+
+void PlaneController::PlaySound(std::shared_ptr<AudioClip> clip, bool applyVariation) {
+    const float v = applyVariation ? Random::Range(kSoundVariationMin, kSoundVariationMax) : 1.f;
+    AudioSource* speaker = source.Get();
+    if (speaker == nullptr) {
+        return;
+    }
+    speaker->volume = v;
+    speaker->pitch = v;
+    speaker->PlayOneShot(std::move(clip));
+}
+
+const std::shared_ptr<AudioClip>& PlaneController::shootClip() const {
+    return ExtensionMethods::RandomItem(shootAudioClips);
+}
+
+void PlaneController::OnDamageRecieved() {
+    if (GameObject* model = visual.Get()) {
+        Tweens::PunchRotation(model->transform(), NoHeightChangeMultiplier * kHitShakeDegrees,
+                              kHitShakeSeconds, kHitShakeVibrato, 1.f);
+    }
+    if (fxFireworkDamageEffect != nullptr) {
+        ObjectPool::Current().Spawn(*fxFireworkDamageEffect, transform().Position(),
+                                    Quaternion::Identity());
+    }
+    gameEvents->OnPlayerDamage.Invoke(maxHealth, currentHealth);
+}
+
+void PlaneController::OnHealthIncrease() {
+    gameEvents->OnHealthIncrease.Invoke(currentHealth);
+    if (fxHealEffect != nullptr) {
+        ObjectPool::Current().Spawn(*fxHealEffect, transform().Position(), Quaternion::Identity());
+    }
+}
+
+void PlaneController::Death() {
+    Tweens::Kill(transform());
+    Tweens::Kill(gameObject());
+    if (GameObject* model = visual.Get()) {
+        Tweens::Kill(model->transform());
+        Tweens::Kill(*model);
+        model->SetActive(false);
+    }
+    StopAllCoroutines();
+    GameManager::Instance->ChangeState(GameStates::GameEnded);
 }
 
 void PlaneController::ShowModel() {

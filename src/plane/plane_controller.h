@@ -95,11 +95,45 @@ class PlaneController : public Alive {
     /// The record's top speed ("Kmph", about 199–300) as flown: (v − 199) ÷ 7.29 × 0.15 + 30.
     static float FlightSpeed(float recordSpeed);
 
-    /// Volley and missile attempt, run by Fire and MissileFire while the input is on.
+    /// One gun volley, one bullet per gun point along the plane's nose, if more than
+    /// bulletCooldownTime has passed since the last one. Run by Fire while the input is on.
     void Shoot();
+    /// One missile attempt, if missileCooldownTime has passed since the last lock: replays the
+    /// radar pulse, then locks the nearest enemy within detectRadius (of at most
+    /// kMaxMissileCandidates the query returns), marks it, raises OnMissileShoot and launches after
+    /// missileDelay. With no target nothing but the pulse happens and the cooldown is not
+    /// restarted.
     void ShootMissile();
+    /// The launch routine of one lock: waits missileDelay, then fires at `target` unless it has
+    /// been destroyed meanwhile (a target merely pooled away still counts).
+    Routine InstantiateMissile(Ref<Transform> target);
+    /// Plays `clip` once on the plane's source, overlapping; with variation both the volume and the
+    /// pitch become one draw from [0.35, 0.45], else both 1.
+    void PlaySound(std::shared_ptr<AudioClip> clip, bool applyVariation);
+    /// A gun sound drawn from shootAudioClips, each equally likely; the list must not be empty.
+    const std::shared_ptr<AudioClip>& shootClip() const;
+
+    /// Size of the missile query's buffer: only that many overlapping colliders compete.
+    static constexpr int kMaxMissileCandidates = 4;
+    /// The model's shake on each hit: NoHeightChangeMultiplier times this, over kHitShakeSeconds.
+    static constexpr float kHitShakeDegrees = 10.f;
+    static constexpr float kHitShakeSeconds = 1.f;
+    static constexpr int kHitShakeVibrato = 10;  // oscillations, at full elasticity
+    /// The range of PlaySound's variation: around 0.4, not around 1.
+    static constexpr float kSoundVariationMin = 0.35f;
+    static constexpr float kSoundVariationMax = 0.45f;
 
   protected:
+    /// Hit feedback: shakes the model, spawns the hit effect, raises OnPlayerDamage (also with 0
+    /// on the lethal hit).
+    void OnDamageRecieved() override;
+    /// Heal feedback: raises OnHealthIncrease, spawns the heal effect.
+    void OnHealthIncrease() override;
+    /// Runs 2.75 s after the lethal hit, after the explosion: stops the plane's and the model's
+    /// tweens, hides the model, stops every routine (a launch still waiting is dropped) and ends
+    /// the run.
+    void Death() override;
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
