@@ -19,12 +19,16 @@ void Alive::ReduceHealth(int damageAmount) {
     if (currentHealth <= 0) {
         currentHealth = 0;
         isDead = true;
-        if (fire != nullptr) {
-            ObjectPool::Current().Spawn(*fire, transform().Position(), transform().Rotation(),
-                                        &transform());
+        // A heal in the dying phase lets a second hit through; the first explosion still
+        // stands, and a second one would end the next run or count the kill twice.
+        if (!IsInvoking("Explosion")) {
+            if (fire != nullptr) {
+                ObjectPool::Current().Spawn(*fire, transform().Position(), transform().Rotation(),
+                                            &transform());
+            }
+            StartCoroutine(OnDeathTrail());
+            Invoke("Explosion", kExplosionDelay, [this] { Explosion(); });
         }
-        StartCoroutine(OnDeathTrail());
-        Invoke("Explosion", kExplosionDelay, [this] { Explosion(); });
     }
     OnDamageRecieved();
 }

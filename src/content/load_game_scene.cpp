@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/camera_rig.h"
+#include "content/enemy_spawner.h"
+#include "content/enemy_templates.h"
 #include "content/game_data.h"
 #include "content/game_layers.h"
 #include "content/goal_ui.h"
@@ -14,6 +16,7 @@
 #include "core/game_manager.h"
 #include "core/gameloop_data.h"
 #include "plane/mobile_controls.h"
+#include "plane/plane_controller.h"
 #include "plane/plane_data_list.h"
 #include "platform/core/engine.h"
 #include "ui/canvas_manager.h"
@@ -59,9 +62,12 @@ void BuildLoadGameScene(Scene&) {
     gameManager->gameEvents = &events;
     gameManager->gameloopData = &run;
     gameManager->mobileControls = BuildMobileControls(events);
+    gameManager->coinTemplate = &EnemyTemplates::Coin();
+    BuildEnemyManager(events, run);
 
     // After the manager: the plane registers itself with it when it becomes active.
-    BuildPlayerPlane(events, planes);
+    PlaneController* plane = BuildPlayerPlane(events, planes);
+    PlaceGroundLaunchers(plane->worldRadius);
     BuildCameraRig(events);
     BuildSoundPlayers(engine);
 }

@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "combat/ground_missile_system.h"
 #include "content/scenes.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/gameloop_data.h"
+#include "director/enemy_manager.h"
 #include "platform/core/engine.h"
 #include "platform/device/data_folder.h"
 #include "platform/diag/log.h"
@@ -53,6 +55,17 @@ class GameFlowTest : public ::testing::Test {
         }
     }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+    /// No enemy waves and no ground launchers: for tests of the player's own flight, which a hit
+    /// (its shake, its damage) would disturb.
+    void ClearTheSkies() {
+        if (EnemyManager::Instance) {
+            EnemyManager::Instance->gameObject().SetActive(false);
+        }
+        for (GroundMissileSystem* launcher : engine.FindObjectsOfType<GroundMissileSystem>()) {
+            launcher->gameObject().SetActive(false);
+        }
+    }
 
     GameEvents& events() { return engine.Asset<GameEvents>(); }
     GameloopData& run() { return engine.Asset<GameloopData>(); }

@@ -44,6 +44,7 @@ class PlaneControllerTest : public GameFlowTest {
   protected:
     void SetUp() override {
         GameFlowTest::SetUp();
+        ClearTheSkies();
         planes.list = {Record("trident", 250, 120, 3), Record("dart", 199, 60, 1)};
         // The scene may bring its own plane; otherwise it is built here as the scene would.
         plane = PlaneController::Instance;

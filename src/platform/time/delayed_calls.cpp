@@ -22,14 +22,26 @@ void DelayedCalls::CancelAll(ObjectId owner) {
     std::erase_if(calls_, [&](const Call& c) { return c.owner == owner; });
 }
 
+namespace {
+
+/// A call made in an earlier pooled life of its object will never run, so it is not pending.
+bool OfCurrentLife(ObjectId owner, std::uint32_t life) {
+    auto* behaviour = static_cast<Behaviour*>(ObjectRegistry::Find(owner));
+    return behaviour && behaviour->gameObject().Life() == life;
+}
+
+}  // namespace
+
 bool DelayedCalls::IsPending(ObjectId owner, std::string_view name) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return c.owner == owner && c.name == name; });
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return c.owner == owner && c.name == name && OfCurrentLife(owner, c.life);
+    });
 }
 
 bool DelayedCalls::IsPending(ObjectId owner) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return c.owner == owner; });
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return c.owner == owner && OfCurrentLife(owner, c.life);
+    });
 }
 
 void DelayedCalls::Tick(double clock, std::uint64_t frame) {

@@ -112,3 +112,22 @@ TEST(ObjectPool, IdleInstancesLostWithTheirSceneAreReplaced) {
 
 }  // namespace
 }  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+TEST(ObjectPool, ACallOfAnEarlierLifeIsNoLongerPending) {
+    Engine engine;
+    ObjectTemplate recipe("Shot", [](GameObject& root) { root.AddComponent<Bullet>(); });
+    auto& pool = ObjectPool::Current();
+    GameObject* shot = pool.Spawn(recipe, {}, Quaternion::Identity());
+    auto* bullet = shot->GetComponent<Bullet>();
+    bullet->Invoke("Explosion", 2.f, [] {});
+    EXPECT_TRUE(bullet->IsInvoking("Explosion"));
+    pool.Despawn(*shot);
+    ASSERT_EQ(pool.Spawn(recipe, {}, Quaternion::Identity()), shot);
+    EXPECT_FALSE(bullet->IsInvoking("Explosion")) << "it belongs to the previous life";
+}
+
+}  // namespace
+}  // namespace aero::test
