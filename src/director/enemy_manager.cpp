@@ -67,6 +67,10 @@ void EnemyManager::HandleOnGameStateChange(GameStates state) {
             ReturnAll(activeEnemiesList);
             ReturnAll(activeCoins);
             ReturnAll(activeHearts);
+            // The field is empty now. A run started straight from the end screen (no menu in
+            // between) would otherwise count the cleared planes as still in play and never
+            // send another wave.
+            EnemyCount = 0;
             break;
         case GameStates::None:
             break;
@@ -90,6 +94,11 @@ Routine EnemyManager::Spawn(std::int32_t amount) {
     }
     co_await WaitSeconds{timeBetweenSpawns};
     isSpawning = false;
+    // Deaths inside the lock-out queue nothing; if they emptied the field, no later death can
+    // ever come and the run would stall with nothing left to fight.
+    if (EnemyCount <= 0) {
+        StartCoroutine(Spawn(newSpawnAmount));
+    }
 }
 
 Routine EnemyManager::Pacing(std::int32_t increasedAmound, float waitTimeInMinutes) {

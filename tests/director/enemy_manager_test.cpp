@@ -269,6 +269,23 @@ TEST_F(KillScriptTest, ADeathWithinTheLockOutQueuesNothingUntilALaterDeath) {
     Play({{50.0, 2, 2}});
 }
 
+TEST_F(KillScriptTest, AFieldEmptiedInsideTheLockOutGetsAWaveWhenTheLockOutEnds) {
+    StartRun();
+    Play({{1.0, 0, 1}, {2.0, 0, 0}});
+    At(4.9);
+    EXPECT_THAT(spawns, SizeIs(2));
+    At(5.1);
+    EXPECT_THAT(spawns, SizeIs(4)) << "otherwise the run would stall with nothing to fight";
+}
+
+TEST_F(KillScriptTest, ARunStartedFromTheEndScreenStillGetsWavesAfterKills) {
+    StartRun();
+    Announce(GameStates::GameEnded);
+    EXPECT_EQ(spawner->EnemyCount, 0) << "the cleared field holds no planes";
+    StartRun();
+    Play({{6.0, 2, 3}});
+}
+
 TEST_F(EnemyManagerTest, WithoutKillsNoPlaneBeyondTheFirstWaveEverComes) {
     StartRun();
     At(430.0);
@@ -345,7 +362,7 @@ TEST_F(EnemyManagerTest, EndingTheRunReturnsEveryListedPlaneCoinAndHeartAndStops
     EXPECT_THAT(spawner->activeCoins, IsEmpty());
     EXPECT_THAT(spawner->activeHearts, IsEmpty());
     EXPECT_EQ(despawns - despawnsBefore, 3);
-    EXPECT_EQ(spawner->EnemyCount, 3) << "kept until the menu";
+    EXPECT_EQ(spawner->EnemyCount, 0) << "the cleared field holds no planes";
     EXPECT_EQ(spawner->EnemyKilled(), 1);
     EXPECT_EQ(run().enemyKilled, 1);
 
@@ -518,7 +535,7 @@ TEST_F(EnemyManagerStageTest, EndingARunClearsTheRealFieldAndAPlaneDyingThenIsNo
 
     At(15.0);
     EXPECT_EQ(spawner().EnemyKilled(), 1) << "a plane cleared away is not a kill";
-    EXPECT_EQ(spawner().EnemyCount, 3);
+    EXPECT_EQ(spawner().EnemyCount, 0);
 
     GameManager::Instance->ChangeState(GameStates::MainMenu);
     EXPECT_EQ(spawner().EnemyCount, 0);
