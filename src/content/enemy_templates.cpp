@@ -11,6 +11,7 @@
 #include "combat/gain_coin.h"
 #include "combat/gain_health.h"
 #include "combat/ground_missile_system.h"
+#include "content/effect_templates.h"
 #include "content/game_layers.h"
 #include "content/projectile_templates.h"
 #include "content/sound_bank.h"
@@ -37,11 +38,8 @@ constexpr float kSoundMinDistance = 60.f;
 constexpr float kSoundMaxDistance = 300.f;
 constexpr Vector3 kPropeller{0.f, 0.f, 1.6f};
 
-// How long each effect stays out; every particle of it has died by then.
-constexpr float kHitSeconds = 0.6f;
-constexpr float kHealSeconds = 1.2f;
+// Gone just before the dying plane returns to the pool at 2.75 s.
 constexpr float kFireSeconds = 2.7f;
-constexpr float kExplosionSeconds = 1.8f;
 
 struct EnemyFigures {
     const char* name;
@@ -71,33 +69,11 @@ constexpr EnemyFigures kBoss{EnemyTemplates::kBossName,
                              EnemyTemplates::kBossColliderRadius,
                              EnemyTemplates::kBossScale};
 
-std::shared_ptr<Material> EffectMaterial(Material::BlendMode blend) {
-    auto material = std::make_shared<Material>("Particles", "EnemyEffect");
-    material->blendMode = blend;
-    return material;
-}
+using EffectTemplates::AddPooledEffect;
+using EffectTemplates::EffectMaterial;
 
 std::shared_ptr<AudioMixerGroup> SfxGroup() {
     return Engine::Current().Service<AudioSystem>().GameMixer()->FindGroup(AudioMixer::kSfxGroup);
-}
-
-/// A one-cycle effect that DespawnParticle plays at each spawn and returns after `lifetime`.
-ParticleSystem& AddTimedEffect(GameObject& root, float lifetime, float duration, int burst,
-                               float rate) {
-    auto* fx = root.AddComponent<ParticleSystem>();
-    fx->playOnAwake = false;
-    fx->duration = duration;
-    fx->looping = false;
-    fx->emission.rateOverTime = rate;
-    if (burst > 0) {
-        fx->emission.bursts = {{0.f, burst, 1, 0.01f}};
-    }
-    fx->shape.type = ParticleSystem::ShapeType::Sphere;
-    fx->simulationSpace = ParticleSystem::SimulationSpace::World;
-    auto* lifetimeEnd = root.AddComponent<DespawnParticle>();
-    lifetimeEnd->system = fx;
-    lifetimeEnd->despawnTime = lifetime;
-    return *fx;
 }
 
 /// A faint looping glitter that makes a pickup easy to spot over the sea.
@@ -221,38 +197,17 @@ const ObjectTemplate& EnemyTemplates::Heart() {
 }
 
 const ObjectTemplate& EnemyTemplates::HitEffect() {
-    static const ObjectTemplate made(kHitEffectName, [](GameObject& root) {
-        ParticleSystem& fx = AddTimedEffect(root, kHitSeconds, 0.2f, 28, 0.f);
-        fx.startLifetime = {0.2f, 0.45f};
-        fx.startSpeed = {8.f, 16.f};
-        fx.startSize = {0.3f, 0.6f};
-        fx.startColor = {Color(1.f, 0.9f, 0.5f), Color(1.f, 0.45f, 0.15f)};
-        fx.endSizeMultiplier = 0.1f;
-        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
-    });
-    return made;
+    return EffectTemplates::HitSparks();
 }
 
 const ObjectTemplate& EnemyTemplates::HealEffect() {
-    static const ObjectTemplate made(kHealEffectName, [](GameObject& root) {
-        ParticleSystem& fx = AddTimedEffect(root, kHealSeconds, 0.3f, 30, 20.f);
-        fx.shape.radius = 1.8f;
-        fx.startLifetime = {0.5f, 0.8f};
-        fx.startSpeed = {0.5f, 1.5f};
-        fx.startSize = {0.4f, 0.7f};
-        fx.startColor = {Color(0.45f, 1.f, 0.55f), Color(1.f, 0.45f, 0.6f)};
-        fx.gravityModifier = -0.25f;  // sparkles rise
-        fx.colorOverLifetime = Gradient::TwoColor(Color::White(), Color::White().WithAlpha(0.f));
-        fx.simulationSpace = ParticleSystem::SimulationSpace::Local;
-        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
-    });
-    return made;
+    return EffectTemplates::HealSparkles();
 }
 
 const ObjectTemplate& EnemyTemplates::FireEffect() {
     static const ObjectTemplate made(kFireEffectName, [](GameObject& root) {
         // Emits for the whole dying phase; the plane flies on and leaves fire and smoke behind.
-        ParticleSystem& fx = AddTimedEffect(root, kFireSeconds, kFireSeconds, 0, 50.f);
+        ParticleSystem& fx = AddPooledEffect(root, kFireSeconds, kFireSeconds, 0, 50.f);
         fx.shape.radius = 0.7f;
         fx.startLifetime = {0.4f, 0.8f};
         fx.startSpeed = {0.5f, 2.f};
@@ -266,21 +221,7 @@ const ObjectTemplate& EnemyTemplates::FireEffect() {
 }
 
 const ObjectTemplate& EnemyTemplates::ExplosionEffect() {
-    static const ObjectTemplate made(kExplosionEffectName, [](GameObject& root) {
-        ParticleSystem& fx = AddTimedEffect(root, kExplosionSeconds, 0.3f, 110, 0.f);
-        fx.shape.radius = 1.f;
-        fx.startLifetime = {0.5f, 1.5f};
-        fx.startSpeed = {6.f, 18.f};
-        fx.startSize = {1.2f, 3.2f};
-        fx.startColor = {Color(1.f, 0.95f, 0.5f), Color(1.f, 0.4f, 0.1f)};
-        fx.colorOverLifetime = Gradient({{Color::White(), 0.f},
-                                         {Color(1.f, 0.5f, 0.2f), 0.3f},
-                                         {Color(0.25f, 0.25f, 0.25f), 1.f}},
-                                        {{1.f, 0.f}, {0.8f, 0.4f}, {0.f, 1.f}});
-        fx.endSizeMultiplier = 0.4f;
-        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
-    });
-    return made;
+    return EffectTemplates::Explosion();
 }
 
 const ObjectTemplate& EnemyTemplates::GroundLauncher() {

@@ -32,10 +32,10 @@ class EnemyTemplates {
     static constexpr const char* kBossModel = "enemy_boss";
     static constexpr const char* kCoinModel = "Coin";
     static constexpr const char* kHeartModel = "Heart";
-    static constexpr const char* kHitEffectName = "EnemyHitSparks";
+    static constexpr const char* kHitEffectName = "HitSparks";
     static constexpr const char* kHealEffectName = "HealSparkles";
     static constexpr const char* kFireEffectName = "EnemyFire";
-    static constexpr const char* kExplosionEffectName = "EnemyExplosion";
+    static constexpr const char* kExplosionEffectName = "Explosion";
     static constexpr const char* kLauncherName = "GroundLauncher";
     static constexpr const char* kLauncherBaseModel = "ground_launcher_base";
     static constexpr const char* kLauncherTurretModel = "ground_launcher_turret";

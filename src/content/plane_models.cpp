@@ -7,6 +7,7 @@
 #include "combat/alive.h"
 #include "combat/despawn_particle.h"
 #include "combat/self_despawn.h"
+#include "content/effect_templates.h"
 #include "content/game_layers.h"
 #include "content/projectile_templates.h"
 #include "content/sound_bank.h"
@@ -58,67 +59,9 @@ GameObject* AddChild(GameObject& root, std::string name, Vector3 localPosition) 
 // Reaches past the wing tips (3.6 across), so that a hit on a wing counts.
 constexpr float kPlaneColliderRadius = 1.8f;
 
-std::shared_ptr<Material> EffectMaterial(Material::BlendMode blend) {
-    auto material = std::make_shared<Material>("Particles", "PlayerEffect");
-    material->blendMode = blend;
-    return material;
-}
-
-/// A one-cycle effect: `burst` particles at once, then `rate` per second for its duration.
-ParticleSystem& AddEffect(GameObject& root, float duration, int burst, float rate) {
-    auto* fx = root.AddComponent<ParticleSystem>();
-    fx->playOnAwake = false;
-    fx->duration = duration;
-    fx->looping = false;
-    fx->emission.rateOverTime = rate;
-    if (burst > 0) {
-        fx->emission.bursts = {{0.f, burst, 1, 0.01f}};
-    }
-    fx->shape.type = ParticleSystem::ShapeType::Sphere;
-    return *fx;
-}
-
-/// A pooled effect that plays at each spawn and goes back to the pool `lifetime` seconds later,
-/// once its last particles are out.
-ParticleSystem& AddPooledEffect(GameObject& root, float lifetime, float duration, int burst,
-                                float rate) {
-    ParticleSystem& fx = AddEffect(root, duration, burst, rate);
-    auto* end = root.AddComponent<DespawnParticle>();
-    end->system = &fx;
-    end->despawnTime = lifetime;
-    return fx;
-}
-
-// The effects of the player's plane. The pool knows its instances by template, so the templates
-// live as long as the program.
-const ObjectTemplate& HitSparks() {
-    static const ObjectTemplate made("PlayerHitSparks", [](GameObject& root) {
-        ParticleSystem& fx = AddPooledEffect(root, 1.f, 0.2f, 24, 0.f);
-        fx.startLifetime = {0.2f, 0.45f};
-        fx.startSpeed = {8.f, 15.f};
-        fx.startSize = {0.3f, 0.55f};
-        fx.startColor = {Color(1.f, 0.95f, 0.6f), Color(1.f, 0.6f, 0.2f)};
-        fx.endSizeMultiplier = 0.1f;
-        fx.simulationSpace = ParticleSystem::SimulationSpace::World;
-        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
-    });
-    return made;
-}
-
-const ObjectTemplate& HealGlow() {
-    static const ObjectTemplate made("PlayerHealGlow", [](GameObject& root) {
-        ParticleSystem& fx = AddPooledEffect(root, 1.8f, 0.6f, 30, 20.f);
-        fx.shape.radius = 1.8f;
-        fx.startLifetime = {0.6f, 1.0f};
-        fx.startSpeed = {0.5f, 1.5f};
-        fx.startSize = {0.4f, 0.7f};
-        fx.startColor = {Color(0.45f, 1.f, 0.55f), Color(1.f, 0.45f, 0.6f)};
-        fx.gravityModifier = -0.25f;  // sparkles rise
-        fx.colorOverLifetime = Gradient::TwoColor(Color::White(), Color::White().WithAlpha(0.f));
-        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
-    });
-    return made;
-}
+using EffectTemplates::AddEffect;
+using EffectTemplates::AddPooledEffect;
+using EffectTemplates::EffectMaterial;
 
 /// Rides on the dying plane through the 2.75 s before it explodes; its smoke thins out just after.
 const ObjectTemplate& DyingFire() {
@@ -138,27 +81,6 @@ const ObjectTemplate& DyingFire() {
     return made;
 }
 
-const ObjectTemplate& Explosion() {
-    static const ObjectTemplate made("PlayerExplosion", [](GameObject& root) {
-        ParticleSystem& fx = AddPooledEffect(root, 2.f, 0.3f, 90, 0.f);
-        fx.shape.radius = 0.8f;
-        fx.startLifetime = {0.5f, 1.4f};
-        fx.startSpeed = {5.f, 16.f};
-        fx.startSize = {1.2f, 3.f};
-        fx.startColor = {Color(1.f, 0.95f, 0.5f), Color(1.f, 0.4f, 0.1f)};
-        fx.colorOverLifetime = Gradient({{Color::White(), 0.f},
-                                         {Color(1.f, 0.5f, 0.2f), 0.3f},
-                                         {Color(0.25f, 0.25f, 0.25f), 1.f}},
-                                        {{1.f, 0.f}, {0.8f, 0.4f}, {0.f, 1.f}});
-        fx.endSizeMultiplier = 0.4f;
-        fx.simulationSpace = ParticleSystem::SimulationSpace::World;
-        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
-    });
-    return made;
-}
-
-/// The lock-on reticle on a missile's target; the renderer draws it by the root's name. It outlasts
-/// the launch delay and most of the missile's flight, then goes back to the pool by itself.
 const ObjectTemplate& LockOnMarker() {
     static const ObjectTemplate made("LockOnReticle",
                                      [](GameObject& root) { root.AddComponent<SelfDespawn>(); });
@@ -261,10 +183,10 @@ PlaneController* BuildPlayerPlane(GameEvents& events, const PlaneDataList& plane
     plane->enemyAIMask = GameLayers::EnemyMask();
     plane->crossHairPlane = &LockOnMarker();
     plane->RadarFX = &AddRadarPulse(*object, plane->detectRadius);
-    plane->fxFireworkDamageEffect = &HitSparks();
-    plane->fxHealEffect = &HealGlow();
+    plane->fxFireworkDamageEffect = &EffectTemplates::HitSparks();
+    plane->fxHealEffect = &EffectTemplates::HealSparkles();
     plane->fire = &DyingFire();
-    plane->explosion = &Explosion();
+    plane->explosion = &EffectTemplates::Explosion();
 
     const SoundBank& sounds = SoundBank::Shared();
     plane->shootAudioClips = sounds.playerGunShots;

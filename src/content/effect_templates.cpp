@@ -1,0 +1,87 @@
+#include "content/effect_templates.h"
+
+#include "combat/despawn_particle.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object_template.h"
+#include "platform/math/color.h"
+#include "platform/render/gradient.h"
+#include "platform/render/particle_system.h"
+
+namespace aero::EffectTemplates {
+
+std::shared_ptr<Material> EffectMaterial(Material::BlendMode blend) {
+    auto material = std::make_shared<Material>("Particles", "Effect");
+    material->blendMode = blend;
+    return material;
+}
+
+ParticleSystem& AddEffect(GameObject& root, float duration, int burst, float rate) {
+    auto* fx = root.AddComponent<ParticleSystem>();
+    fx->playOnAwake = false;
+    fx->duration = duration;
+    fx->looping = false;
+    fx->emission.rateOverTime = rate;
+    if (burst > 0) {
+        fx->emission.bursts = {{0.f, burst, 1, 0.01f}};
+    }
+    fx->shape.type = ParticleSystem::ShapeType::Sphere;
+    return *fx;
+}
+
+ParticleSystem& AddPooledEffect(GameObject& root, float lifetime, float duration, int burst,
+                                float rate) {
+    ParticleSystem& fx = AddEffect(root, duration, burst, rate);
+    fx.simulationSpace = ParticleSystem::SimulationSpace::World;
+    auto* end = root.AddComponent<DespawnParticle>();
+    end->system = &fx;
+    end->despawnTime = lifetime;
+    return fx;
+}
+
+const ObjectTemplate& HitSparks() {
+    static const ObjectTemplate made("HitSparks", [](GameObject& root) {
+        ParticleSystem& fx = AddPooledEffect(root, 0.6f, 0.2f, 28, 0.f);
+        fx.startLifetime = {0.2f, 0.45f};
+        fx.startSpeed = {8.f, 16.f};
+        fx.startSize = {0.3f, 0.6f};
+        fx.startColor = {Color(1.f, 0.9f, 0.5f), Color(1.f, 0.45f, 0.15f)};
+        fx.endSizeMultiplier = 0.1f;
+        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
+    });
+    return made;
+}
+
+const ObjectTemplate& HealSparkles() {
+    static const ObjectTemplate made("HealSparkles", [](GameObject& root) {
+        ParticleSystem& fx = AddPooledEffect(root, 1.8f, 0.6f, 30, 20.f);
+        fx.shape.radius = 1.8f;
+        fx.startLifetime = {0.6f, 1.0f};
+        fx.startSpeed = {0.5f, 1.5f};
+        fx.startSize = {0.4f, 0.7f};
+        fx.startColor = {Color(0.45f, 1.f, 0.55f), Color(1.f, 0.45f, 0.6f)};
+        fx.gravityModifier = -0.25f;  // sparkles rise
+        fx.colorOverLifetime = Gradient::TwoColor(Color::White(), Color::White().WithAlpha(0.f));
+        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
+    });
+    return made;
+}
+
+const ObjectTemplate& Explosion() {
+    static const ObjectTemplate made("Explosion", [](GameObject& root) {
+        ParticleSystem& fx = AddPooledEffect(root, 2.f, 0.3f, 100, 0.f);
+        fx.shape.radius = 1.f;
+        fx.startLifetime = {0.5f, 1.5f};
+        fx.startSpeed = {6.f, 18.f};
+        fx.startSize = {1.2f, 3.2f};
+        fx.startColor = {Color(1.f, 0.95f, 0.5f), Color(1.f, 0.4f, 0.1f)};
+        fx.colorOverLifetime = Gradient({{Color::White(), 0.f},
+                                         {Color(1.f, 0.5f, 0.2f), 0.3f},
+                                         {Color(0.25f, 0.25f, 0.25f), 1.f}},
+                                        {{1.f, 0.f}, {0.8f, 0.4f}, {0.f, 1.f}});
+        fx.endSizeMultiplier = 0.4f;
+        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
+    });
+    return made;
+}
+
+}  // namespace aero::EffectTemplates
