@@ -34,6 +34,12 @@ std::string ParseSeed(CommandLine& options, const std::string& text) {
     return "";
 }
 
+// The flag's own name is passed in place of a value (see ParseCommandLine).
+std::string IslandCommand(CommandLine& options, const std::string& flag) {
+    options.islandCommand = flag;
+    return "";
+}
+
 const std::map<std::string, Flag>& Flags() {
     static const std::map<std::string, Flag> flags = {
         {"--help",
@@ -95,6 +101,12 @@ const std::map<std::string, Flag>& Flags() {
               o.autoplay = true;
               return std::string();
           }}},
+        {"--generate-islands", {false, IslandCommand}},
+        {"--destroy-islands", {false, IslandCommand}},
+        {"--generate-clouds", {false, IslandCommand}},
+        {"--remove-clouds", {false, IslandCommand}},
+        {"--generate-danger-zone", {false, IslandCommand}},
+        {"--destroy-danger-zone", {false, IslandCommand}},
         {"--log-events",
          {false,
           [](CommandLine& o, const std::string&) {
@@ -134,6 +146,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (inlineValue) {
             result.error = name + " takes no value";
             return result;
+        } else {
+            value = name;
         }
         if (std::string error = it->second.apply(result.options, value); !error.empty()) {
             result.error = error;
@@ -170,6 +184,9 @@ Authoring commands (run instead of the game):
   --setup-game-sound rebuild the game sound player's ring of sources and print them
   --add-sound-to-all-buttons
                      give every active button of the game scene a click sound and print them
+  --generate-islands, --destroy-islands, --generate-clouds, --remove-clouds,
+  --generate-danger-zone, --destroy-danger-zone
+                     run that island-field command on the game scene and print what it holds
 
 Exit status: 0 on success, 1 when a command fails, 2 for a bad argument.
 )";

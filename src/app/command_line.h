@@ -23,9 +23,11 @@ struct CommandLine {
     bool setupGameSound = false;
     /// Authoring: give every active button of the game scene a click sound and print them.
     bool addSoundToAllButtons = false;
+    /// Authoring: one of the island field's commands ("--generate-islands" …), run on the scene.
+    std::optional<std::string> islandCommand;
 
     bool RunsAuthoringCommand() const {
-        return orderPlanes || setupGameSound || addSoundToAllButtons;
+        return orderPlanes || setupGameSound || addSoundToAllButtons || islandCommand;
     }
 };
 

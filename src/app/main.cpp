@@ -1,4 +1,5 @@
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "app/headless_run.h"
 #include "audio/sound_authoring.h"
 #include "plane/plane_data_authoring.h"
+#include "world/island_authoring.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,6 +29,18 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.addSoundToAllButtons) {
         return aero::RunOnGameScene(aero::RunAddSoundToAllButtons, std::cout, std::cerr);
+    }
+    if (const auto& island = parsed.options.islandCommand) {
+        const std::map<std::string, int (*)(aero::Engine&, std::ostream&, std::ostream&)> commands =
+            {
+                {"--generate-islands", aero::RunGenerateIslands},
+                {"--destroy-islands", aero::RunDestroyIslands},
+                {"--generate-clouds", aero::RunGenerateClouds},
+                {"--remove-clouds", aero::RunRemoveClouds},
+                {"--generate-danger-zone", aero::RunGenerateDangerZone},
+                {"--destroy-danger-zone", aero::RunDestroyDangerZone},
+            };
+        return aero::RunOnGameScene(commands.at(*island), std::cout, std::cerr);
     }
     if (!parsed.options.headless) {
         std::cerr

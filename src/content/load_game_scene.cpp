@@ -9,6 +9,7 @@
 #include "content/game_data.h"
 #include "content/game_layers.h"
 #include "content/goal_ui.h"
+#include "content/island_field.h"
 #include "content/plane_models.h"
 #include "content/screens.h"
 #include "content/sound_bank.h"
@@ -70,6 +71,7 @@ void BuildLoadGameScene(Scene&) {
     PlaceGroundLaunchers(plane->worldRadius);
     BuildCameraRig(events);
     BuildSoundPlayers(engine);
+    BuildIslandField(events);
 }
 
 }  // namespace aero
