@@ -16,6 +16,7 @@
 #include "content/projectile_templates.h"
 #include "content/sound_bank.h"
 #include "core/game_events.h"
+#include "plane/propeller_spin.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -105,7 +106,11 @@ GameObject& AddModel(GameObject& root, const char* model, float scale) {
     GameObject* visual = GameObject::Create(model, &root.transform());
     visual->transform().SetLocalScale(Vector3::One() * scale);
     GameObject::Create("Body", &visual->transform());
-    GameObject::Create("Propeller", &visual->transform())->transform().SetLocalPosition(kPropeller);
+    // Spins about its local x, which this turn lays along the nose, as on the player's planes.
+    GameObject* propeller = GameObject::Create("Propeller", &visual->transform());
+    propeller->transform().SetLocalPosition(kPropeller);
+    propeller->transform().SetLocalRotation(Quaternion::Euler(0.f, -90.f, 0.f));
+    propeller->AddComponent<PropellerSpin>()->speed = 1440.f;
     return *visual;
 }
 

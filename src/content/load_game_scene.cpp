@@ -9,16 +9,19 @@
 #include "content/game_data.h"
 #include "content/game_layers.h"
 #include "content/goal_ui.h"
+#include "content/hud_screen.h"
 #include "content/island_field.h"
 #include "content/plane_models.h"
 #include "content/screens.h"
 #include "content/sound_bank.h"
+#include "content/start_menu_screen.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/gameloop_data.h"
 #include "plane/mobile_controls.h"
 #include "plane/plane_controller.h"
 #include "plane/plane_data_list.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "ui/canvas_manager.h"
 
@@ -56,6 +59,9 @@ void BuildLoadGameScene(Scene&) {
 
     auto* canvasManager = GameObject::Create("CanvasManager")->AddComponent<CanvasManager>();
     canvasManager->canvasList = BuildScreens();
+    BuildHud(ScreenRoot(*canvasManager, CanvasID::MAINGAME), events);
+    BuildStartMenu(ScreenRoot(*canvasManager, CanvasID::STARTMENU), events,
+                   engine.Service<AudioSystem>().GameMixer());
     BuildGoalUI(ScreenRoot(*canvasManager, CanvasID::STARTMENU),
                 ScreenRoot(*canvasManager, CanvasID::ENDSCREEN), events, run, GameGoals());
 

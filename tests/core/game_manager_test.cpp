@@ -16,6 +16,7 @@ TEST_F(GameFlowTest, StartsInMainMenuWithTheStartScreenAndTheLogOff) {
 }
 
 TEST_F(GameFlowTest, AWholeRunStoresTimesShowsTheEndScreenAndZeroesOnReturn) {
+    ClearTheSkies();  // the run must last its 90 s
     Seconds(10);
     manager().ChangeState(GameStates::GameStarted);
     const float start = run().startTime;

@@ -31,6 +31,7 @@
 #include "platform/core/transform.h"
 #include "platform/diag/log.h"
 #include "platform/pool/object_pool.h"
+#include "platform/random/random.h"
 #include "support/frame_clock.h"
 #include "ui/canvas_manager.h"
 
@@ -427,6 +428,8 @@ class EnemyManagerStageTest : public ::testing::Test {
     static constexpr const char* kStageName = "SpawnerStage";
 
     void SetUp() override {
+        // Where the planes appear, and so whether the player flies through a heart, is drawn.
+        Random::InitState(1);
         GameLayers::Configure();
         engine.Scenes().Register(
             {kStageName, 1, {}, [](Scene&) {

@@ -70,11 +70,12 @@ TEST_F(CanvasManagerTest, UnmappedScreenFailsAfterHidingAllAndRecordsNothing) {
     EXPECT_EQ(HistorySize(), 1u);
 }
 
-TEST_F(CanvasManagerTest, TheEndOfARunShowsTheEndScreen) {
+TEST_F(CanvasManagerTest, ARunFromTheStartMenuShowsTheInGameScreenAndItsEndTheEndScreen) {
     manager().ChangeState(GameStates::GameStarted);
+    EXPECT_THAT(Visible(), ElementsAre(CanvasID::MAINGAME));
     manager().ChangeState(GameStates::GameEnded);
     EXPECT_THAT(Visible(), ElementsAre(CanvasID::ENDSCREEN));
-    EXPECT_EQ(HistorySize(), 2u);
+    EXPECT_EQ(HistorySize(), 3u);
 }
 
 }  // namespace

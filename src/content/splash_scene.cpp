@@ -1,0 +1,75 @@
+#include "content/splash_scene.h"
+
+#include <memory>
+#include <utility>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "ui/splash_screen_plane_anim.h"
+
+namespace aero {
+namespace {
+
+constexpr int kSplashBuildIndex = 0;
+constexpr float kGrowSeconds = 1.5f;
+constexpr Color kBackColour{0.98f, 0.84f, 0.55f};
+constexpr Color kTrackColour{0.16f, 0.18f, 0.24f, 0.35f};
+constexpr Color kBarColour{1.f, 0.7f, 0.1f};
+
+Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour) {
+    auto* image = CreateUIObject(name, &parent)->AddComponent<Image>();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = spriteName;
+    image->sprite = std::move(sprite);
+    image->color = colour;
+    image->raycastTarget = false;
+    return image;
+}
+
+RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
+                     Vector2 position) {
+    RectTransform& rect = *RectTransform::Of(object);
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+}  // namespace
+
+void BuildSplashScene(Scene&) {
+    GameObject* canvasObject = CreateUIObject("SplashCanvas");
+    canvasObject->AddComponent<Canvas>();
+    Transform& screen = canvasObject->transform();
+
+    Image* back = AddImage(screen, "Background", "Splash/Background", kBackColour);
+    Place(back->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    Image* plane = AddImage(screen, "Plane", "Splash/Plane", Color::White());
+    RectTransform& picture =
+        Place(plane->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 400}, {0, 60});
+
+    Image* track = AddImage(screen, "LoadingBar", "Splash/BarTrack", kTrackColour);
+    Place(track->gameObject(), {0.5f, 0}, {0.5f, 0}, {900, 36}, {0, 160});
+    Image* fill = AddImage(track->transform(), "Fill", "Splash/BarFill", kBarColour);
+    Place(fill->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* bar = track->gameObject().AddComponent<Slider>();
+    bar->fillRect = RectTransform::Of(fill->gameObject());
+    bar->interactable = false;
+    bar->SetValueWithoutNotify(0.f);
+    bar->UpdateVisuals();
+
+    auto* anim = GameObject::Create("SplashScreenPlaneAnim")->AddComponent<SplashScreenPlaneAnim>();
+    anim->startPos = Vector3::Zero();
+    anim->time = kGrowSeconds;
+    anim->loadingBar = bar;
+    anim->picture = &picture;
+}
+
+SceneDefinition SplashSceneDefinition() {
+    return {kSplashSceneName, kSplashBuildIndex, {}, BuildSplashScene};
+}
+
+}  // namespace aero

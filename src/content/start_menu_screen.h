@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+namespace aero {
+
+class AudioMixer;
+class GameEvents;
+class StartUI;
+class Transform;
+
+/// Builds the start menu under `startMenuScreen` (the STARTMENU canvas): the start button, the
+/// settings button and the settings panel (hidden) with the two volume sliders on `mixer`, the
+/// close button and the three link buttons. Returns the menu's behaviour; the panel's
+/// SettingsPanelUI sits on its settingsPanel object. Both sliders run from 0.001 to 1 and start
+/// at 1 until a stored volume replaces that.
+StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
+                        std::shared_ptr<AudioMixer> mixer);
+
+}  // namespace aero
