@@ -1,6 +1,7 @@
 #include "platform/audio/audio_backend.h"
 
 #include "platform/audio/null_audio_backend.h"
+#include "platform/audio/openal_audio_device.h"
 
 namespace aero {
 
@@ -9,8 +10,7 @@ std::unique_ptr<AudioDevice> CreateAudioDevice(AudioBackend backend) {
         case AudioBackend::Null:
             return std::make_unique<NullAudioBackend>();
         case AudioBackend::OpenAL:
-            // Not built yet; the audio system falls back to the null back end.
-            return nullptr;
+            return std::make_unique<OpenALAudioDevice>();
     }
     return nullptr;
 }
