@@ -8,6 +8,8 @@ packages=(
     nlohmann-json3-dev libbullet-dev
     libopenal-dev
     clang-format
+    libsdl2-dev libepoxy-dev libstb-dev
+    xvfb xauth libgl1-mesa-dri mesa-utils
 )
 
 missing=()

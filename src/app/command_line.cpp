@@ -34,6 +34,20 @@ std::string ParseSeed(CommandLine& options, const std::string& text) {
     return "";
 }
 
+std::function<std::string(CommandLine&, const std::string&)> PositiveInt(const char* flag, int max,
+                                                                         int CommandLine::*field) {
+    return [flag, max, field](CommandLine& options, const std::string& text) {
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > max) {
+            return std::string(flag) + " expects a whole number from 1 to " + std::to_string(max) +
+                   ", got '" + text + "'";
+        }
+        options.*field = value;
+        return std::string();
+    };
+}
+
 // The flag's own name is passed in place of a value (see ParseCommandLine).
 std::string IslandCommand(CommandLine& options, const std::string& flag) {
     options.islandCommand = flag;
@@ -107,6 +121,24 @@ const std::map<std::string, Flag>& Flags() {
         {"--remove-clouds", {false, IslandCommand}},
         {"--generate-danger-zone", {false, IslandCommand}},
         {"--destroy-danger-zone", {false, IslandCommand}},
+        {"--width", {true, PositiveInt("--width", 16384, &CommandLine::width)}},
+        {"--height", {true, PositiveInt("--height", 16384, &CommandLine::height)}},
+        {"--frames", {true, PositiveInt("--frames", 1000000, &CommandLine::frames)}},
+        {"--fullscreen",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.fullscreen = true;
+              return std::string();
+          }}},
+        {"--screenshot",
+         {true,
+          [](CommandLine& o, const std::string& v) {
+              if (v.empty()) {
+                  return std::string("--screenshot expects a PNG file path");
+              }
+              o.screenshot = v;
+              return std::string();
+          }}},
         {"--log-events",
          {false,
           [](CommandLine& o, const std::string&) {
@@ -176,6 +208,11 @@ Options:
                      and a closing {"summary":{...}} line with the run record
   --autoplay         a bot pilot flies the plane through the real input actions: starts runs,
                      chases and shoots enemies, restarts after each death (soak runs, demos)
+  --width W, --height H
+                     window size in pixels (default 1280x720)
+  --fullscreen       cover the whole screen
+  --screenshot P     render --frames N frames (default 60), save the last as PNG file P, exit
+  --frames N         how many frames --screenshot renders
   --input-script F   feed timed control values from file F, one JSON object per line:
                      {"t":1.0,"control":"<Keyboard>/enter","value":1} or "value":[0.5,0]
 

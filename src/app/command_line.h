@@ -17,6 +17,13 @@ struct CommandLine {
     bool logEvents = false;
     std::optional<std::string> inputScript;
     bool autoplay = false;
+    /// Window runs: the window's size in pixels, and whether it covers the screen.
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    /// Window runs: render `frames` frames, write the last one to this PNG file and exit.
+    std::optional<std::string> screenshot;
+    int frames = 60;
     /// Authoring: rank the planes of this file by power and print the order.
     std::optional<std::string> orderPlanes;
     /// Authoring: rebuild the game sound's ring of sources and print them.

@@ -6,6 +6,7 @@
 #include "app/authoring_run.h"
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/window_run.h"
 #include "audio/sound_authoring.h"
 #include "plane/plane_data_authoring.h"
 #include "world/island_authoring.h"
@@ -42,12 +43,10 @@ int main(int argc, char** argv) {
             };
         return aero::RunOnGameScene(commands.at(*island), std::cout, std::cerr);
     }
-    if (!parsed.options.headless) {
-        std::cerr
-            << "aerolancet: this build has no window yet; run it with --headless --seconds S\n";
-        return 2;
-    }
     try {
+        if (!parsed.options.headless) {
+            return aero::RunWindow(parsed.options, std::cerr);
+        }
         return aero::RunHeadless(parsed.options, std::cout);
     } catch (const aero::UsageError& error) {
         std::cerr << "aerolancet: " << error.what() << '\n';
