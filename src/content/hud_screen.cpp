@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/ui_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -12,6 +13,9 @@
 
 namespace aero {
 namespace {
+
+using UiBuilder::AddImage;
+using UiBuilder::Place;
 
 constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.9f};
 constexpr Color kInkColour{0.16f, 0.18f, 0.24f};
@@ -22,26 +26,6 @@ constexpr Color kFillColour{1.f, 0.7f, 0.1f};
 // Just above the on-screen missile button, from the bottom-right corner.
 constexpr Vector2 kGaugeCentre{-500.f, 500.f};
 constexpr float kGaugeSize = 130.f;
-
-RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 size,
-                     Vector2 position) {
-    RectTransform& rect = *RectTransform::Of(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour) {
-    auto* image = CreateUIObject(name, &parent)->AddComponent<Image>();
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = spriteName;
-    image->sprite = std::move(sprite);
-    image->color = colour;
-    image->raycastTarget = false;
-    return image;
-}
 
 Text* AddText(Transform& parent, const char* name, float fontSize, Text::Alignment alignment) {
     auto* label = CreateUIObject(name, &parent)->AddComponent<Text>();

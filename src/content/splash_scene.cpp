@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "content/ui_builder.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -13,21 +14,13 @@
 namespace aero {
 namespace {
 
+using UiBuilder::AddImage;
+
 constexpr int kSplashBuildIndex = 0;
 constexpr float kGrowSeconds = 1.5f;
 constexpr Color kBackColour{0.98f, 0.84f, 0.55f};
 constexpr Color kTrackColour{0.16f, 0.18f, 0.24f, 0.35f};
 constexpr Color kBarColour{1.f, 0.7f, 0.1f};
-
-Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour) {
-    auto* image = CreateUIObject(name, &parent)->AddComponent<Image>();
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = spriteName;
-    image->sprite = std::move(sprite);
-    image->color = colour;
-    image->raycastTarget = false;
-    return image;
-}
 
 RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
                      Vector2 position) {

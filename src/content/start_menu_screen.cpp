@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/ui_builder.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -17,6 +18,9 @@
 namespace aero {
 namespace {
 
+using UiBuilder::AddImage;
+using UiBuilder::Place;
+
 constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.97f};
 constexpr Color kInkColour{0.16f, 0.18f, 0.24f};
 constexpr Color kStartColour{0.98f, 0.55f, 0.12f};
@@ -28,32 +32,11 @@ constexpr const char* kInstaUrl = "https://www.instagram.com/";
 constexpr const char* kTwitterUrl = "https://twitter.com/";
 constexpr const char* kGooglePlayUrl = "https://play.google.com/store/apps";
 
-RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 size,
-                     Vector2 position) {
-    RectTransform& rect = *RectTransform::Of(object);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
 void Stretch(GameObject& object, Vector2 inset) {
     RectTransform& rect = *RectTransform::Of(object);
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetSizeDelta({-2 * inset.x, -2 * inset.y});
     rect.SetAnchoredPosition({0, 0});
-}
-
-Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour,
-                bool takesPointers) {
-    auto* image = CreateUIObject(name, &parent)->AddComponent<Image>();
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = spriteName;
-    image->sprite = std::move(sprite);
-    image->color = colour;
-    image->raycastTarget = takesPointers;
-    return image;
 }
 
 Text* AddText(Transform& parent, const char* name, std::string text, float fontSize) {

@@ -1,0 +1,33 @@
+#include "content/ui_builder.h"
+
+#include <memory>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite.h"
+
+namespace aero::UiBuilder {
+
+RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 size,
+                     Vector2 position) {
+    RectTransform& rect = *RectTransform::Of(object);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(pivot);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour,
+                bool takesPointers) {
+    auto* image = CreateUIObject(name, &parent)->AddComponent<Image>();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = spriteName;
+    image->sprite = std::move(sprite);
+    image->color = colour;
+    image->raycastTarget = takesPointers;
+    return image;
+}
+
+}  // namespace aero::UiBuilder

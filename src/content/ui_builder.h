@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/math/color.h"
+#include "platform/math/vector2.h"
+
+namespace aero {
+
+class GameObject;
+class Image;
+class RectTransform;
+class Transform;
+
+/// Small helpers the screen builders share to lay out interface objects.
+namespace UiBuilder {
+
+/// Anchors the object at one point of its parent, with its pivot, size and offset from there.
+RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 size,
+                     Vector2 position);
+
+/// A new image under `parent` showing the sprite named `spriteName` (the renderer draws sprites by
+/// name); it takes pointer events only with `takesPointers`.
+Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour,
+                bool takesPointers = false);
+
+}  // namespace UiBuilder
+}  // namespace aero
