@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,11 +26,14 @@ bool HaveXvfbRun() {
 
 // Runs the real binary on a virtual X display; returns its exit status.
 int RunUnderXvfb(const std::string& args) {
+    // Tests run in parallel: each searches for a free display from its own number, so that two
+    // servers never race for the same one.
+    const std::string firstDisplay = std::to_string(100 + ::getpid() % 800);
     // Mesa and SDL keep allocations until exit that LeakSanitizer would report in the sanitizer
     // build; they are not the game's.
-    const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" " +
-        std::string(AERO_BINARY) + " " + args + " >/dev/null 2>&1";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + firstDisplay +
+                                " -s \"-screen 0 1280x720x24\" " + std::string(AERO_BINARY) + " " +
+                                args + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
