@@ -18,6 +18,7 @@
 #include "platform/device/data_folder.h"
 #include "platform/diag/log.h"
 #include "platform/storage/settings_store.h"
+#include "support/frame_clock.h"
 #include "ui/canvas_manager.h"
 
 namespace aero::test {
@@ -49,12 +50,8 @@ class GameFlowTest : public ::testing::Test {
         std::filesystem::remove_all(dataDir);
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.AdvanceTo(static_cast<double>(++frame) / 60.0);
-        }
-    }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+    void Frames(int count) { clock.Frames(count); }
+    void Seconds(double seconds) { clock.Seconds(seconds); }
 
     /// No enemy waves and no ground launchers: for tests of the player's own flight, which a hit
     /// (its shake, its damage) would disturb.
@@ -80,7 +77,7 @@ class GameFlowTest : public ::testing::Test {
     std::vector<std::string> startupStates;
     std::vector<std::string> states;
     Engine engine;
-    int frame = 0;
+    FrameClock clock{engine};
 };
 
 }  // namespace aero::test

@@ -97,12 +97,7 @@ class DamageTest : public GameFlowTest {
         manager().ChangeState(GameStates::GameStarted);
         Frames(1);
     }
-    /// Frames until the clock has reached `clock` (within rounding).
-    void Until(double clock) {
-        while (static_cast<double>(frame) / 60.0 < clock - 1e-6) {
-            Frames(1);
-        }
-    }
+    void Until(double time) { clock.Until(time); }
     void Click() {
         engine.Service<InputSystem>().GetMouse().Press("leftButton");
         Frames(1);
@@ -183,7 +178,7 @@ TEST_F(DamageTest, TheLethalHitEndsTheRunTwoPointSevenFiveSecondsLaterAndNothing
     StartRun();
     plane->currentHealth = 70;
     damages.clear();
-    const double hitAt = static_cast<double>(frame) / 60.0;
+    const double hitAt = clock.Now();
     plane->ReduceHealth(80);
     EXPECT_THAT(damages, ElementsAre(Damage{100, 0}));
     ASSERT_EQ(fires.size(), 1u);
@@ -260,7 +255,7 @@ TEST_F(DamageTest, HealingClampsAtMaximumAndReportsOnlyWhenItChangedTheHealth) {
 TEST_F(DamageTest, AHealDuringTheDyingPhaseShowsButTheRunStillEnds) {
     StartRun();
     plane->currentHealth = 5;
-    const double hitAt = static_cast<double>(frame) / 60.0;
+    const double hitAt = clock.Now();
     plane->ReduceHealth(5);
     Seconds(1);
     plane->IncreaseHealth(10);
@@ -273,7 +268,7 @@ TEST_F(DamageTest, AHealDuringTheDyingPhaseShowsButTheRunStillEnds) {
 TEST_F(DamageTest, AMissileLockedLessThanTheLaunchWaitBeforeTheDeathNeverLaunches) {
     StartRun();
     plane->currentHealth = 10;
-    const double hitAt = static_cast<double>(frame) / 60.0;
+    const double hitAt = clock.Now();
     plane->ReduceHealth(10);
     Until(hitAt + 2.75 - plane->missileLaunchWaitTime + 0.25);
 

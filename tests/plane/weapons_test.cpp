@@ -98,7 +98,7 @@ class WeaponsTest : public GameFlowTest {
     }
 
     float Now() const { return Time::Now(); }
-    void FramesUntil(int targetFrame) { Frames(targetFrame - frame); }
+    void FramesUntil(int targetFrame) { Frames(targetFrame - clock.Frame()); }
     Mouse& GetMouse() { return engine.Service<InputSystem>().GetMouse(); }
     NullAudioBackend& Audio() { return *engine.Service<AudioSystem>().NullBackend(); }
     std::vector<Missile*> Missiles() { return engine.FindObjectsOfType<Missile>(); }
@@ -416,7 +416,7 @@ TEST_F(WeaponsTest, AfterALockTheNextAttemptWaitsTheFullCooldownEvenIfNothingLau
     Transform& enemy = Enemy(5);
     AttemptMissile();
     ASSERT_EQ(missileShoots.size(), 1u);
-    const int lockFrame = frame;
+    const int lockFrame = clock.Frame();
     Destroy(&enemy.gameObject());
     Enemy(6);
 

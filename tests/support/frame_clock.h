@@ -22,6 +22,8 @@ class FrameClock {
     }
     void Seconds(double seconds) { Until(Now() + seconds); }
     double Now() const { return static_cast<double>(frame_) / 60.0; }
+    /// Frames run so far: the clock is this over 60.
+    int Frame() const { return frame_; }
 
   private:
     Engine& engine_;

@@ -80,7 +80,6 @@ class SceneManager {
     Engine& engine_;
     std::vector<SceneDefinition> definitions_;
     std::unique_ptr<PendingLoad> pending_;
-    std::shared_ptr<AsyncOperation> lastOperation_;
     bool backgroundThreads_ = false;
 };
 

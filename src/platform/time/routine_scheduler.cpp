@@ -78,11 +78,6 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
                        [&](const auto& e) { return e->id == handle.id && !e->finished; });
 }
 
-std::size_t RoutineScheduler::RunningCount(ObjectId owner) const {
-    return std::count_if(entries_.begin(), entries_.end(),
-                         [&](const auto& e) { return e->owner == owner && !e->finished; });
-}
-
 std::size_t RoutineScheduler::Count() const {
     return std::count_if(entries_.begin(), entries_.end(),
                          [](const auto& e) { return !e->finished; });

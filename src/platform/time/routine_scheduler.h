@@ -30,7 +30,6 @@ class RoutineScheduler {
     void Stop(RoutineHandle handle);
     void StopAll(ObjectId owner);
     bool IsRunning(RoutineHandle handle) const;
-    std::size_t RunningCount(ObjectId owner) const;
     std::size_t Count() const;
 
     /// Resumes every routine whose wait has ended by `clock` in frame `frame`.
