@@ -8,7 +8,7 @@ packages=(
     nlohmann-json3-dev libbullet-dev
     libopenal-dev
     clang-format
-    libsdl2-dev libepoxy-dev libstb-dev
+    libsdl2-dev libepoxy-dev libstb-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri mesa-utils
 )
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/math/vector2.h"
 
 namespace aero {
 
@@ -18,6 +21,12 @@ struct Sprite {
     float borderBottom = 0;
     float borderRight = 0;
     float borderTop = 0;
+    /// A soft shadow drawn (tinted black) before an image showing this sprite, over the image's
+    /// rect grown by shadowSpread canvas units on every side and moved by shadowOffset; null for
+    /// none. Sliced like this sprite when it has borders of its own.
+    std::shared_ptr<const Sprite> shadow;
+    float shadowSpread = 0;
+    Vector2 shadowOffset;
 
     bool HasPixels() const {
         return width > 0 && height > 0 &&
