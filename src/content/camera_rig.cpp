@@ -1,11 +1,9 @@
 #include "content/camera_rig.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "content/sprites/ui_sprite_library.h"
 #include "plane/camera_switch.h"
 #include "plane/mobile_controls.h"
 #include "plane/on_screen_button.h"
@@ -21,32 +19,6 @@
 
 namespace aero {
 namespace {
-
-/// A white shape with a soft one-pixel edge, to be tinted by the image colour: a capsule whose
-/// ends are half circles (a disc when square).
-std::shared_ptr<const Sprite> MakeCapsuleSprite(std::string name, int width, int height) {
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = std::move(name);
-    sprite->width = width;
-    sprite->height = height;
-    sprite->pixels.resize(static_cast<std::size_t>(width) * height * 4);
-    const float radius = height * 0.5f;
-    const float left = radius;
-    const float right = width - radius;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float px = x + 0.5f;
-            const float py = y + 0.5f;
-            const float cx = std::clamp(px, left, right);
-            const float distance = std::hypot(px - cx, py - radius);
-            const float coverage = std::clamp(radius - distance, 0.f, 1.f);
-            std::uint8_t* pixel = &sprite->pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-            pixel[0] = pixel[1] = pixel[2] = 255;
-            pixel[3] = static_cast<std::uint8_t>(std::lround(coverage * 255.f));
-        }
-    }
-    return sprite;
-}
 
 // Seen from the front-left and above, the parked plane at the origin shows its nose and one
 // wing; the island field around the origin fills the background.
@@ -123,8 +95,8 @@ CameraRig BuildCameraRig(GameEvents& events) {
 }
 
 MobileControls* BuildMobileControls(GameEvents& events) {
-    const auto disc = MakeCapsuleSprite("MobileControls/Disc", 128, 128);
-    const auto track = MakeCapsuleSprite("MobileControls/Track", 320, 100);
+    const auto disc = UiSpriteLibrary::Find("MobileControls/Disc");
+    const auto track = UiSpriteLibrary::Find("MobileControls/Track");
 
     GameObject* overlay = CreateUIObject("MobileControlCanvas");
     overlay->AddComponent<Canvas>()->sortOrder = kOverlaySortOrder;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/game_data.h"
+#include "content/ui_builder.h"
 #include "core/game_events.h"
 #include "core/gameloop_data.h"
 #include "director/goal_list.h"
@@ -17,6 +18,8 @@
 
 namespace aero {
 namespace {
+
+using UiBuilder::AddImage;
 
 constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.97f};
 constexpr Color kInkColour{0.16f, 0.18f, 0.24f};
@@ -50,14 +53,6 @@ Text* AddText(Transform& parent, const char* name, std::string text, float fontS
     return label;
 }
 
-Image* AddImage(Transform& parent, const char* name, Color colour) {
-    GameObject* object = CreateUIObject(name, &parent);
-    auto* image = object->AddComponent<Image>();
-    image->color = colour;
-    image->raycastTarget = false;
-    return image;
-}
-
 struct ScoreRow {
     Text* value = nullptr;
     Image* bar = nullptr;
@@ -79,10 +74,10 @@ ScoreRow AddScoreRow(Transform& card, const char* name, const char* caption, flo
     made.value = AddText(rowRect, "Value", "0", 44, Text::Alignment::MiddleRight);
     Place(made.value->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {240, 56}, {-120, -28});
 
-    made.background = AddImage(rowRect, "BarBG", kBarBackColour);
+    made.background = AddImage(rowRect, "BarBG", "Goal/BarTrack", kBarBackColour);
     RectTransform& back =
         Place(made.background->gameObject(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 44}, {0, 38});
-    made.bar = AddImage(back, "Bar", barColour);
+    made.bar = AddImage(back, "Bar", "Goal/BarFill", barColour);
     made.bar->type = Image::Type::Filled;
     made.bar->fillMethod = Image::FillMethod::Horizontal;
     made.bar->fillOrigin = 0;
@@ -92,13 +87,13 @@ ScoreRow AddScoreRow(Transform& card, const char* name, const char* caption, flo
 }
 
 void BuildGoalPanel(GoalManager& manager, Transform& menuScreen) {
-    Image* panel = AddImage(menuScreen, "GoalPanel", kPanelColour);
+    Image* panel = AddImage(menuScreen, "GoalPanel", "Goal/Panel", kPanelColour);
     RectTransform& rect =
         Place(panel->gameObject(), {1, 1}, {1, 1}, {1, 1}, {580, 300}, {-40, -170});
     Text* title = AddText(rect, "Title", "LEVEL GOAL", 30, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 56}, {0, -12});
 
-    Image* shield = AddImage(rect, "LevelShield", kBadgeColour);
+    Image* shield = AddImage(rect, "LevelShield", "Goal/Shield", kBadgeColour);
     RectTransform& badge =
         Place(shield->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {170, 170}, {109, -24});
     Text* level = AddText(badge, "CurrentLevelText", "1", 72, Text::Alignment::MiddleCenter);
@@ -119,7 +114,7 @@ void BuildGoalPanel(GoalManager& manager, Transform& menuScreen) {
 }
 
 void BuildScoreCard(GoalManager& manager, Transform& endScreen) {
-    Image* panel = AddImage(endScreen, "GoalScoreCard", kPanelColour);
+    Image* panel = AddImage(endScreen, "GoalScoreCard", "Goal/Panel", kPanelColour);
     RectTransform& card =
         Place(panel->gameObject(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {600, 760}, {-360, 0});
     Text* title = AddText(card, "Title", "LEVEL GOAL", 36, Text::Alignment::MiddleCenter);
@@ -129,7 +124,7 @@ void BuildScoreCard(GoalManager& manager, Transform& endScreen) {
     const ScoreRow time = AddScoreRow(card, "TimeRow", "Time", 20, kTimeColour);
     const ScoreRow score = AddScoreRow(card, "ScoreRow", "Score", -150, kScoreColour);
 
-    Image* buttonImage = AddImage(card, "NextGoalButton", kButtonColour);
+    Image* buttonImage = AddImage(card, "NextGoalButton", "Goal/Button", kButtonColour);
     buttonImage->raycastTarget = true;
     Place(buttonImage->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {380, 100}, {0, 40});
     auto* button = buttonImage->gameObject().AddComponent<Button>();

@@ -19,8 +19,8 @@ using UiBuilder::Place;
 
 constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.9f};
 constexpr Color kInkColour{0.16f, 0.18f, 0.24f};
-constexpr Color kCoinColour{1.f, 0.78f, 0.12f};
-constexpr Color kHeartColour{0.89f, 0.2f, 0.22f};
+constexpr Color kCoinColour = Color::White();  // the icons carry their own colours
+constexpr Color kHeartColour = Color::White();
 constexpr Color kRingColour{0.16f, 0.18f, 0.24f, 0.55f};
 constexpr Color kFillColour{1.f, 0.7f, 0.1f};
 // Just above the on-screen missile button, from the bottom-right corner.

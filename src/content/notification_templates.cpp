@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/sprites/ui_sprite_library.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object_template.h"
 #include "platform/ui/button.h"
@@ -17,6 +18,14 @@ namespace {
 constexpr Color kPanelColour{0.13f, 0.15f, 0.2f, 0.94f};
 constexpr Color kMessageColour{1.f, 1.f, 1.f, 1.f};
 constexpr Color kActionColour{1.f, 0.78f, 0.2f, 1.f};
+
+/// A rounded, sliced face from the interface sprites.
+void AddFace(GameObject& object, const char* spriteName, Color colour) {
+    auto* image = object.AddComponent<Image>();
+    image->sprite = UiSpriteLibrary::Find(spriteName);
+    image->type = Image::Type::Sliced;
+    image->color = colour;
+}
 
 RectTransform& RectOf(GameObject& object) {
     return *RectTransform::Of(object);
@@ -49,7 +58,7 @@ void BuildSnackbar(GameObject& root) {
     rect.SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
     rect.SetSizeDelta({1100, 130});
     rect.SetAnchoredPosition({0, 110});
-    panel->AddComponent<Image>()->color = kPanelColour;
+    AddFace(*panel, "Notice/Panel", kPanelColour);
     Text* message = AddLabel(rect, "Message", 40, Text::Alignment::MiddleLeft);
     RectOf(message->gameObject()).SetOffsetMax({-300, -8});
 
@@ -59,7 +68,7 @@ void BuildSnackbar(GameObject& root) {
     actionRect.SetPivot({1, 0.5f});
     actionRect.SetSizeDelta({240, 96});
     actionRect.SetAnchoredPosition({-20, 0});
-    action->AddComponent<Image>()->color = kActionColour;
+    AddFace(*action, "Notice/Button", kActionColour);
     action->AddComponent<Button>();
     Text* label = AddLabel(actionRect, "Label", 38, Text::Alignment::MiddleCenter);
     label->text = "OK";
@@ -74,7 +83,7 @@ void BuildToast(GameObject& root) {
     RectTransform& rect = RectOf(*panel);
     rect.SetAnchors({0.5f, 0.25f}, {0.5f, 0.25f});
     rect.SetSizeDelta({900, 120});
-    panel->AddComponent<Image>()->color = kPanelColour;
+    AddFace(*panel, "Notice/Panel", kPanelColour);
     AddLabel(rect, "Message", 40, Text::Alignment::MiddleCenter);
     panel->SetActive(false);
 }

@@ -18,7 +18,7 @@ using UiBuilder::AddImage;
 
 constexpr int kSplashBuildIndex = 0;
 constexpr float kGrowSeconds = 1.5f;
-constexpr Color kBackColour{0.98f, 0.84f, 0.55f};
+constexpr Color kBackColour = Color::White();  // the sky gradient carries its own colours
 constexpr Color kTrackColour{0.16f, 0.18f, 0.24f, 0.35f};
 constexpr Color kBarColour{1.f, 0.7f, 0.1f};
 

@@ -1,7 +1,6 @@
 #include "content/ui_builder.h"
 
-#include <memory>
-
+#include "content/sprites/ui_sprite_library.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -22,9 +21,12 @@ RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 
 Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour,
                 bool takesPointers) {
     auto* image = CreateUIObject(name, &parent)->AddComponent<Image>();
-    auto sprite = std::make_shared<Sprite>();
-    sprite->name = spriteName;
-    image->sprite = std::move(sprite);
+    image->sprite = UiSpriteLibrary::Find(spriteName);
+    const Sprite* sprite = image->sprite.get();
+    if (sprite != nullptr &&
+        sprite->borderLeft + sprite->borderRight + sprite->borderTop + sprite->borderBottom > 0) {
+        image->type = Image::Type::Sliced;
+    }
     image->color = colour;
     image->raycastTarget = takesPointers;
     return image;

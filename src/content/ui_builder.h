@@ -17,8 +17,9 @@ namespace UiBuilder {
 RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 size,
                      Vector2 position);
 
-/// A new image under `parent` showing the sprite named `spriteName` (the renderer draws sprites by
-/// name); it takes pointer events only with `takesPointers`.
+/// A new image under `parent` showing the library's sprite named `spriteName` (a plain coloured
+/// rect for a name the library does not know), nine-sliced when the sprite has borders; callers
+/// wanting a fill set the type afterwards. It takes pointer events only with `takesPointers`.
 Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour,
                 bool takesPointers = false);
 
