@@ -81,6 +81,9 @@ CameraRig BuildCameraRig(GameEvents& events) {
     followLens->lens.orthographic = true;
     rig.followCamera = follow->AddComponent<PlaneCamera>();
     followLens->lens.orthographicSize = rig.followCamera->startOrthoSize;
+    // Looking straight down, the sea lies 30 units below the lens; anything much farther is the
+    // far side of the planet, which would only cost triangles.
+    followLens->lens.farClip = 120.f;
     // Inactive until the first run, so the camera's start (and its zoom-out) happens then.
     follow->SetActive(false);
 

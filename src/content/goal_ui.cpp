@@ -89,7 +89,7 @@ ScoreRow AddScoreRow(Transform& card, const char* name, const char* caption, flo
 void BuildGoalPanel(GoalManager& manager, Transform& menuScreen) {
     Image* panel = AddImage(menuScreen, "GoalPanel", "Goal/Panel", kPanelColour);
     RectTransform& rect =
-        Place(panel->gameObject(), {1, 1}, {1, 1}, {1, 1}, {580, 300}, {-40, -170});
+        Place(panel->gameObject(), {1, 1}, {1, 1}, {1, 1}, {700, 300}, {-40, -170});
     Text* title = AddText(rect, "Title", "LEVEL GOAL", 30, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 56}, {0, -12});
 
@@ -99,9 +99,10 @@ void BuildGoalPanel(GoalManager& manager, Transform& menuScreen) {
     Text* level = AddText(badge, "CurrentLevelText", "1", 72, Text::Alignment::MiddleCenter);
     Place(level->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
-    Text* kills = AddText(rect, "EnemiesKillText", "", 30, Text::Alignment::MiddleLeft);
+    // Sized for the longest goal line, "Destroy 100 enemy aircraft".
+    Text* kills = AddText(rect, "EnemiesKillText", "", 28, Text::Alignment::MiddleLeft);
     Place(kills->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-230, 60}, {214, 16});
-    Text* time = AddText(rect, "ExpectedTimeText", "", 30, Text::Alignment::MiddleLeft);
+    Text* time = AddText(rect, "ExpectedTimeText", "", 28, Text::Alignment::MiddleLeft);
     Place(time->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-230, 60}, {214, -64});
 
     manager.goalPanel = &panel->gameObject();

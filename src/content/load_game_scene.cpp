@@ -15,6 +15,7 @@
 #include "content/screens.h"
 #include "content/sound_bank.h"
 #include "content/start_menu_screen.h"
+#include "content/world_scenery.h"
 #include "core/game_events.h"
 #include "core/game_manager.h"
 #include "core/gameloop_data.h"
@@ -78,6 +79,7 @@ void BuildLoadGameScene(Scene&) {
     BuildCameraRig(events);
     BuildSoundPlayers(engine);
     BuildIslandField(events);
+    BuildWorldScenery();
 }
 
 }  // namespace aero

@@ -10,9 +10,11 @@
 #include "content/models/pickup_meshes.h"
 #include "content/models/plane_meshes.h"
 #include "content/models/projectile_meshes.h"
+#include "content/models/scenery_meshes.h"
 #include "content/models/world_meshes.h"
 #include "content/plane_models.h"
 #include "content/projectile_templates.h"
+#include "content/world_scenery.h"
 #include "platform/render/mesh.h"
 
 namespace aero {
@@ -70,6 +72,9 @@ Library BuildLibrary() {
     Add(library, "danger_cloud", WorldMeshes::DangerCloud());
     Add(library, "LockOnReticle", WorldMeshes::LockOnReticle());
     Add(library, "RadarPulseRing", WorldMeshes::RadarPulseRing());
+    for (int i = 0; i < WorldScenery::kPatchCount; ++i) {
+        Add(library, WorldScenery::PatchName(i), SceneryMeshes::Patch(i));
+    }
 
     for (const auto& [name, mesh] : library.meshes) {
         library.names.push_back(name);

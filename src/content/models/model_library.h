@@ -23,6 +23,8 @@ class Mesh;
 /// - "ground_launcher_base", "ground_launcher_turret";
 /// - "world_ocean" (radius PlaneModels::kWorldRadius), "island_round", "island_long",
 ///   "island_twin", "island_rocky", "cloud_puff", "cloud_bank", "danger_cloud";
+/// - the sea scenery's patches "scenery_patch_000" … (WorldScenery::PatchName), each relative to
+///   its patch object at WorldScenery::PatchCenter;
 /// - effects "LockOnReticle" and "RadarPulseRing" (radius 1, to be scaled).
 class ModelLibrary {
   public:

@@ -1,0 +1,218 @@
+#include "content/models/scenery_meshes.h"
+
+#include <cmath>
+
+#include "content/models/model_palette.h"
+#include "platform/math/mathf.h"
+
+namespace aero {
+namespace {
+
+using detail::ModelPalette;
+using Feature = WorldScenery::Feature;
+using Kind = WorldScenery::Kind;
+
+constexpr Color kReefDeep{0.12f, 0.58f, 0.66f};
+constexpr Color kShallows{0.42f, 0.86f, 0.80f};
+constexpr Color kFoam{0.86f, 0.95f, 0.97f};
+constexpr Color kWhitecap{0.97f, 0.99f, 1.f};
+constexpr Color kDarkRock{0.4f, 0.41f, 0.45f};
+constexpr Color kWetSand{0.82f, 0.76f, 0.56f};
+/// Just clear of the ocean's facets, which lie on or inside the sphere.
+constexpr float kSeaLevel = 0.15f;
+
+/// Shape noise from the feature's own seed (a small LCG; no state shared with anything).
+class ShapeNoise {
+  public:
+    explicit ShapeNoise(std::uint32_t seed) : state_(seed * 2654435761u + 1u) {}
+    float Range(float lo, float hi) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+    }
+
+  private:
+    std::uint32_t state_;
+};
+
+/// A tangent frame at a feature, bending local (x, z, height) onto the sphere.
+class SurfaceFrame {
+  public:
+    SurfaceFrame(const Feature& feature, Vector3 origin) : origin_(origin) {
+        up_ = feature.position.Normalized();
+        Vector3 reference = std::abs(up_.y) > 0.9f ? Vector3::Right() : Vector3::Up();
+        Vector3 east = Vector3::Cross(reference, up_).Normalized();
+        Vector3 north = Vector3::Cross(up_, east);
+        const float h = feature.heading * Mathf::Deg2Rad;
+        x_ = east * std::cos(h) + north * std::sin(h);
+        z_ = Vector3::Cross(up_, x_);
+        center_ = up_ * WorldScenery::kRadius;
+    }
+
+    Vector3 At(Vector2 xz, float height) const {
+        return (center_ + x_ * xz.x + z_ * xz.y).Normalized() * (WorldScenery::kRadius + height) -
+               origin_;
+    }
+    Vector3 Up() const { return up_; }
+
+  private:
+    Vector3 origin_;
+    Vector3 up_;
+    Vector3 x_;
+    Vector3 z_;
+    Vector3 center_;
+};
+
+/// A star-shaped outline: `corners` radii around the centre, scaled per axis.
+std::vector<Vector2> Outline(ShapeNoise& noise, int corners, float radius, Vector2 stretch,
+                             float roughness) {
+    std::vector<Vector2> out;
+    const float phase = noise.Range(0.f, 2.f * Mathf::PI);
+    for (int i = 0; i < corners; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(corners) * 2.f * Mathf::PI;
+        float r = radius * noise.Range(1.f - roughness, 1.f + roughness) *
+                  (1.f + 0.08f * std::sin(2.f * t + phase));
+        out.push_back({std::cos(t) * r * stretch.x, std::sin(t) * r * stretch.y});
+    }
+    return out;
+}
+
+std::vector<Vector2> Scaled(const std::vector<Vector2>& outline, float s) {
+    std::vector<Vector2> out;
+    for (Vector2 p : outline) {
+        out.push_back(p * s);
+    }
+    return out;
+}
+
+/// Builds one closed low solid: rings from the outermost (on the sea) inwards and upwards, a peak
+/// over the innermost, and a flat underside under the outermost sharing its rim.
+class Mound {
+  public:
+    Mound(MeshBuilder& builder, const SurfaceFrame& frame) : b_(builder), frame_(frame) {}
+
+    void Ring(const std::vector<Vector2>& outline, float height, Color bandColor) {
+        std::vector<Vector3> ring;
+        for (Vector2 p : outline) {
+            ring.push_back(frame_.At(p, height));
+        }
+        if (rings_.empty()) {
+            Underside(outline, ring);
+        } else {
+            const std::vector<Vector3>& outer = rings_.back();
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                std::size_t k = (i + 1) % ring.size();
+                Up(outer[i], outer[k], ring[k], bandColor);
+                Up(outer[i], ring[k], ring[i], bandColor);
+            }
+        }
+        rings_.push_back(std::move(ring));
+    }
+
+    void Peak(Vector2 at, float height, Color color) {
+        Vector3 top = frame_.At(at, height);
+        const std::vector<Vector3>& ring = rings_.back();
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            Up(ring[i], ring[(i + 1) % ring.size()], top, color);
+        }
+    }
+
+  private:
+    void Up(Vector3 a, Vector3 b, Vector3 c, Color color) {
+        b_.AddFacing(a, b, c, frame_.Up(), color);
+    }
+    // Ear-clipped, since a rough rim need not be convex; it shares the rim's vertices exactly.
+    void Underside(const std::vector<Vector2>& outline, const std::vector<Vector3>& ring) {
+        std::vector<std::size_t> tris = detail::TriangulatePolygon(outline);
+        for (std::size_t i = 0; i < tris.size(); i += 3) {
+            b_.AddFacing(ring[tris[i]], ring[tris[i + 1]], ring[tris[i + 2]], -frame_.Up(),
+                         kReefDeep);
+        }
+    }
+
+    MeshBuilder& b_;
+    const SurfaceFrame& frame_;
+    std::vector<std::vector<Vector3>> rings_;
+};
+
+void AddIsland(MeshBuilder& b, const Feature& f, Vector3 origin) {
+    ShapeNoise noise(f.shape);
+    SurfaceFrame frame(f, origin);
+    const float sand = f.footprint / 1.55f;
+    std::vector<Vector2> beach = Outline(noise, 8, sand, {1.f, noise.Range(0.7f, 1.f)}, 0.12f);
+    Mound m(b, frame);
+    m.Ring(Scaled(beach, 1.55f), kSeaLevel, kReefDeep);
+    m.Ring(Scaled(beach, 1.25f), kSeaLevel + 0.04f, kReefDeep);
+    m.Ring(beach, kSeaLevel + 0.08f, kShallows);
+    m.Ring(Scaled(beach, 0.72f), 0.55f, ModelPalette::kSand);
+    const Vector2 hill{noise.Range(-0.2f, 0.2f) * sand, noise.Range(-0.2f, 0.2f) * sand};
+    const bool rocky = noise.Range(0.f, 1.f) < 0.25f;
+    m.Peak(hill, noise.Range(1.2f, 2.2f), rocky ? ModelPalette::kRock : ModelPalette::kGrass);
+}
+
+void AddSandbar(MeshBuilder& b, const Feature& f, Vector3 origin) {
+    ShapeNoise noise(f.shape);
+    SurfaceFrame frame(f, origin);
+    const float length = f.footprint / 1.4f;
+    std::vector<Vector2> bar = Outline(noise, 8, length, {1.f, noise.Range(0.25f, 0.4f)}, 0.1f);
+    Mound m(b, frame);
+    m.Ring(Scaled(bar, 1.4f), kSeaLevel, kReefDeep);
+    m.Ring(bar, kSeaLevel + 0.06f, kShallows);
+    m.Ring(Scaled(bar, 0.75f), 0.28f, kWetSand);
+    m.Peak({noise.Range(-0.3f, 0.3f) * length, 0.f}, 0.42f, ModelPalette::kSand);
+}
+
+void AddRock(MeshBuilder& b, const Feature& f, Vector3 origin) {
+    ShapeNoise noise(f.shape);
+    SurfaceFrame frame(f, origin);
+    const float rock = f.footprint / 1.6f;
+    std::vector<Vector2> base = Outline(noise, 5, rock, {1.f, 1.f}, 0.1f);
+    Mound m(b, frame);
+    m.Ring(Scaled(base, 1.6f), kSeaLevel, kFoam);
+    m.Ring(base, kSeaLevel + 0.05f, kFoam);
+    const bool dark = noise.Range(0.f, 1.f) < 0.5f;
+    m.Peak({noise.Range(-0.2f, 0.2f) * rock, 0.f}, noise.Range(0.8f, 1.8f) * rock + 0.3f,
+           dark ? kDarkRock : ModelPalette::kRock);
+}
+
+/// A chevron of foam, its point downwind (+x of its frame) and raised a little at the fold so it
+/// catches the sun.
+void AddWhitecap(MeshBuilder& b, const Feature& f, Vector3 origin) {
+    ShapeNoise noise(f.shape);
+    SurfaceFrame frame(f, origin);
+    const float l = f.footprint;
+    const float w = l * noise.Range(0.75f, 1.f);
+    const float notch = noise.Range(-0.22f, -0.12f) * l;
+    Mound m(b, frame);
+    m.Ring({{0.35f * l, 0.f}, {-0.3f * l, w}, {notch, 0.f}, {-0.3f * l, -w}}, kSeaLevel, kWhitecap);
+    m.Peak({0.15f * l, 0.f}, kSeaLevel + 0.1f, kWhitecap);
+}
+
+}  // namespace
+
+MeshBuilder SceneryMeshes::Patch(const std::vector<WorldScenery::Feature>& features,
+                                 Vector3 origin) {
+    MeshBuilder b;
+    for (const Feature& f : features) {
+        switch (f.kind) {
+            case Kind::Island:
+                AddIsland(b, f, origin);
+                break;
+            case Kind::Sandbar:
+                AddSandbar(b, f, origin);
+                break;
+            case Kind::Rock:
+                AddRock(b, f, origin);
+                break;
+            case Kind::Whitecap:
+                AddWhitecap(b, f, origin);
+                break;
+        }
+    }
+    return b;
+}
+
+MeshBuilder SceneryMeshes::Patch(int index) {
+    return Patch(WorldScenery::PatchFeatures(index), WorldScenery::PatchCenter(index));
+}
+
+}  // namespace aero

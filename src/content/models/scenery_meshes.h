@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "content/models/mesh_builder.h"
+#include "content/world_scenery.h"
+
+namespace aero {
+
+/// The sea scenery of WorldScenery, merged patch by patch. Every feature is a low closed solid: a
+/// flat underside on the sea and a raised top, lying on the sphere of WorldScenery::kRadius, so
+/// nothing dips below the ocean surface (which hides it from a camera inside the sphere).
+class SceneryMeshes {
+  public:
+    /// Vertices relative to `origin` (the patch object's position), on the sphere about the world
+    /// origin from 0.15 to at most 2.2 above the sea.
+    static MeshBuilder Patch(const std::vector<WorldScenery::Feature>& features, Vector3 origin);
+    /// Patch(WorldScenery::PatchFeatures(index), WorldScenery::PatchCenter(index)).
+    static MeshBuilder Patch(int index);
+};
+
+}  // namespace aero
