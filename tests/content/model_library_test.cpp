@@ -166,6 +166,10 @@ TEST(ModelLibrary, MeshesAreClosedOutwardFacingAndFlatShaded) {
                 ++unmatched;
             }
         }
+        // Scenery lies on the sea like a decal: open underneath by design.
+        if (name.starts_with("scenery_patch_")) {
+            continue;
+        }
         EXPECT_EQ(unmatched, 0);
         EXPECT_GT(volume, 0.0) << "clockwise-from-outside winding encloses a positive volume";
     }

@@ -146,9 +146,19 @@ TEST(WorldScenery, EveryPatchResolvesAndLiesJustAboveTheSea) {
             lowest = std::min(lowest, r);
             highest = std::max(highest, r);
         }
-        // Never under the ocean's surface, so that the ocean hides it from inside the sphere.
         EXPECT_GT(lowest, WorldScenery::kRadius + 0.1f);
         EXPECT_LT(highest, WorldScenery::kRadius + 2.3f);
+        // Every face looks away from the planet's centre, so from the menu inside the sphere all
+        // of it is back faces, culled, and the sky stays clear.
+        int facingInwards = 0;
+        for (std::size_t t = 0; t < mesh->Triangles().size(); ++t) {
+            const auto index = mesh->Triangles()[t];
+            const Vector3 radial = origin + mesh->Vertices()[index];
+            if (Vector3::Dot(mesh->Normals()[index], radial) <= 0.f) {
+                ++facingInwards;
+            }
+        }
+        EXPECT_EQ(facingInwards, 0);
     }
 }
 

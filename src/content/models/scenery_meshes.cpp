@@ -84,8 +84,9 @@ std::vector<Vector2> Scaled(const std::vector<Vector2>& outline, float s) {
     return out;
 }
 
-/// Builds one closed low solid: rings from the outermost (on the sea) inwards and upwards, a peak
-/// over the innermost, and a flat underside under the outermost sharing its rim.
+/// Builds one low mound: rings from the outermost (on the sea) inwards and upwards and a peak over
+/// the innermost. It has no underside: nothing sees one from above the sea, and from the menu near
+/// the planet's centre, where the sea is culled as a back face, undersides would speckle the sky.
 class Mound {
   public:
     Mound(MeshBuilder& builder, const SurfaceFrame& frame) : b_(builder), frame_(frame) {}
@@ -95,9 +96,7 @@ class Mound {
         for (Vector2 p : outline) {
             ring.push_back(frame_.At(p, height));
         }
-        if (rings_.empty()) {
-            Underside(outline, ring);
-        } else {
+        if (!rings_.empty()) {
             const std::vector<Vector3>& outer = rings_.back();
             for (std::size_t i = 0; i < ring.size(); ++i) {
                 std::size_t k = (i + 1) % ring.size();
@@ -120,15 +119,6 @@ class Mound {
     void Up(Vector3 a, Vector3 b, Vector3 c, Color color) {
         b_.AddFacing(a, b, c, frame_.Up(), color);
     }
-    // Ear-clipped, since a rough rim need not be convex; it shares the rim's vertices exactly.
-    void Underside(const std::vector<Vector2>& outline, const std::vector<Vector3>& ring) {
-        std::vector<std::size_t> tris = detail::TriangulatePolygon(outline);
-        for (std::size_t i = 0; i < tris.size(); i += 3) {
-            b_.AddFacing(ring[tris[i]], ring[tris[i + 1]], ring[tris[i + 2]], -frame_.Up(),
-                         kReefDeep);
-        }
-    }
-
     MeshBuilder& b_;
     const SurfaceFrame& frame_;
     std::vector<std::vector<Vector3>> rings_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -11,60 +12,112 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/render/gl/matrix4.h"
+#include "platform/math/mathf.h"
 #include "platform/render/gl/view_frustum.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
 
 namespace aero {
 
 namespace detail {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform vec4 uTint;
 out vec3 vWorld;
 out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vColor = aColor;
+    vColor = aColor * uTint;
     gl_Position = uViewProjection * world;
 }
 )";
 
 // Normals come from screen-space derivatives, so every triangle is flat without extra vertices;
 // they are turned towards the camera because the sign of the cross product depends on winding.
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kMeshFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec4 vColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform int uLit;
 uniform vec3 uSunDirection;
 out vec4 fragColor;
 void main() {
-    vec3 color = vColor.rgb;
-    if (uLit != 0) {
-        vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        if (dot(normal, uCameraPosition - vWorld) < 0.0) normal = -normal;
-        vec3 sun = uSunDirection;
-        vec3 light = vec3(0.40, 0.47, 0.60) + vec3(1.0, 0.90, 0.74) * max(dot(normal, sun), 0.0) * 0.75;
-        color *= light;
-    }
+    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(normal, uCameraPosition - vWorld) < 0.0) normal = -normal;
+    vec3 light = vec3(0.40, 0.47, 0.60) +
+                 vec3(1.0, 0.90, 0.74) * max(dot(normal, uSunDirection), 0.0) * 0.75;
+    vec3 color = vColor.rgb * light;
     float distance = length(vWorld - uCameraPosition);
     float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    color = mix(color, uFogColor, fog * fog * 0.85);
-    fragColor = vec4(color, vColor.a);
+    fragColor = vec4(mix(color, uFogColor, fog * fog * 0.85), vColor.a);
+}
+)";
+
+constexpr const char* kEffectVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vWorld = aPosition;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// The shape comes from the distance to the quad's centre (a ribbon keeps uv.x at the centre, so
+// only its distance across counts). Additive output is premultiplied and drawn with ONE, ONE, with
+// a white-hot core so that flashes read as light rather than as coloured discs.
+constexpr const char* kEffectFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uAdditive;
+uniform float uHardness;
+out vec4 fragColor;
+void main() {
+    float d = length(vUv * 2.0 - 1.0);
+    if (d >= 1.0) discard;
+    float shape = 1.0 - smoothstep(uHardness, 1.0, d);
+    float distance = length(vWorld - uCameraPosition);
+    float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    fog = fog * fog * 0.85;
+    if (uAdditive != 0) {
+        float core = shape * shape * shape;
+        vec3 light = vColor.rgb * shape * 1.35 + vec3(core * 0.55);
+        fragColor = vec4(light * vColor.a * (1.0 - fog), 1.0);
+    } else {
+        fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a * shape);
+    }
 }
 )";
 
 constexpr float kSkyColor[3] = {0.47f, 0.71f, 0.90f};
+constexpr int kMeshFloats = 7;
+constexpr int kEffectFloats = 9;
+// How much of a ribbon's or sprite's radius stays solid before it fades to its edge. Glowing
+// sprites fade from the centre; smoke and fire keep a body so that they do not turn to mud.
+constexpr float kRibbonHardness = 0.4f;
+constexpr float kAlphaSpriteHardness = 0.3f;
+constexpr float kAdditiveSpriteHardness = 0.0f;
+// Tracers are a few centimetres wide; zoomed out they would vanish below a pixel.
+constexpr float kMinRibbonPixels = 2.5f;
 
 unsigned Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
@@ -75,13 +128,32 @@ unsigned Compile(GLenum type, const char* source) {
     if (!ok) {
         char log[1024];
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
         throw std::runtime_error(std::string("shader compile failed: ") + log);
     }
     return shader;
 }
 
-void SetVertexLayout() {
-    constexpr GLsizei stride = 7 * sizeof(float);
+unsigned Link(const char* vertexSource, const char* fragmentSource) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(program);
+        throw std::runtime_error("shader link failed");
+    }
+    return program;
+}
+
+void SetMeshLayout() {
+    constexpr GLsizei stride = kMeshFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
@@ -89,35 +161,58 @@ void SetVertexLayout() {
                           reinterpret_cast<const void*>(3 * sizeof(float)));
 }
 
+void SetEffectLayout() {
+    constexpr GLsizei stride = kEffectFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(7 * sizeof(float)));
+}
+
 float Length(Vector3 v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-void PushVertex(std::vector<float>& out, Vector3 p, const Color& c) {
-    out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+void PushEffectVertex(std::vector<float>& out, Vector3 p, const Color& c, float u, float v) {
+    out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, v});
+}
+
+bool IsAdditive(const std::shared_ptr<Material>& material) {
+    return material && material->blendMode == Material::BlendMode::Additive;
 }
 
 }  // namespace detail
 
 GlRenderer::GlRenderer(MeshLookup lookup) : lookup_(std::move(lookup)) {
-    const GLuint vs = detail::Compile(GL_VERTEX_SHADER, detail::kVertexShader);
-    const GLuint fs = detail::Compile(GL_FRAGMENT_SHADER, detail::kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        throw std::runtime_error("shader link failed");
+    program_ = detail::Link(detail::kMeshVertexShader, detail::kMeshFragmentShader);
+    try {
+        effectProgram_ = detail::Link(detail::kEffectVertexShader, detail::kEffectFragmentShader);
+    } catch (...) {
+        glDeleteProgram(program_);
+        throw;
     }
-    glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleVbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    detail::SetVertexLayout();
+    meshUniforms_ = {glGetUniformLocation(program_, "uViewProjection"),
+                     glGetUniformLocation(program_, "uModel"),
+                     glGetUniformLocation(program_, "uTint"),
+                     glGetUniformLocation(program_, "uCameraPosition"),
+                     glGetUniformLocation(program_, "uFogColor"),
+                     glGetUniformLocation(program_, "uFogRange"),
+                     glGetUniformLocation(program_, "uSunDirection")};
+    effectUniforms_ = {glGetUniformLocation(effectProgram_, "uViewProjection"),
+                       glGetUniformLocation(effectProgram_, "uCameraPosition"),
+                       glGetUniformLocation(effectProgram_, "uFogColor"),
+                       glGetUniformLocation(effectProgram_, "uFogRange"),
+                       glGetUniformLocation(effectProgram_, "uAdditive"),
+                       glGetUniformLocation(effectProgram_, "uHardness")};
+    glGenVertexArrays(1, &effectVao_);
+    glGenBuffers(1, &effectVbo_);
+    glBindVertexArray(effectVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+    detail::SetEffectLayout();
     glBindVertexArray(0);
 }
 
@@ -127,8 +222,9 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &gpu.ebo);
         glDeleteVertexArrays(1, &gpu.vao);
     }
-    glDeleteBuffers(1, &particleVbo_);
-    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &effectVbo_);
+    glDeleteVertexArrays(1, &effectVao_);
+    glDeleteProgram(effectProgram_);
     glDeleteProgram(program_);
 }
 
@@ -146,12 +242,15 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     const auto& vertices = mesh.Vertices();
     const auto& colors = mesh.Colors();
     std::vector<float> data;
-    data.reserve(vertices.size() * 7);
+    data.reserve(vertices.size() * detail::kMeshFloats);
     Vector3 lo = vertices.empty() ? Vector3{} : vertices[0];
     Vector3 hi = lo;
+    gpu.translucent = false;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vector3 v = vertices[i];
-        detail::PushVertex(data, v, colors.empty() ? Color{} : colors[i]);
+        const Color c = colors.empty() ? Color{} : colors[i];
+        data.insert(data.end(), {v.x, v.y, v.z, c.r, c.g, c.b, c.a});
+        gpu.translucent = gpu.translucent || c.a < 0.999f;
         lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
     }
@@ -169,11 +268,31 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(triangles.size() * sizeof(std::uint32_t)),
                  triangles.data(), GL_STATIC_DRAW);
-    detail::SetVertexLayout();
+    detail::SetMeshLayout();
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(triangles.size());
     gpu.version = mesh.Version();
     return gpu;
+}
+
+void GlRenderer::DrawMeshes(std::span<const DrawItem> items, Color& lastTint, bool& lastMirrored) {
+    GLuint boundVao = 0;
+    for (const DrawItem& item : items) {
+        if (item.tint != lastTint) {
+            glUniform4f(meshUniforms_.tint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+            lastTint = item.tint;
+        }
+        if (item.mirrored != lastMirrored) {
+            glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+            lastMirrored = item.mirrored;
+        }
+        glUniformMatrix4fv(meshUniforms_.model, 1, GL_FALSE, item.model.m.data());
+        if (item.mesh->vao != boundVao) {
+            glBindVertexArray(item.mesh->vao);
+            boundVao = item.mesh->vao;
+        }
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
 }
 
 void GlRenderer::Render(Engine& engine, int width, int height) {
@@ -193,32 +312,44 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     const Matrix4 viewProjection =
         Matrix4::Projection(camera.lens, aspect) * Matrix4::View(camera.position, camera.rotation);
     const ViewFrustum frustum(viewProjection);
+    const Vector3 forward = camera.rotation * Vector3::Forward();
+    const Vector3 right = camera.rotation * Vector3::Right();
+    const Vector3 up = camera.rotation * Vector3::Up();
+    const float fogNear = camera.lens.farClip * 0.35f;
+    const float fogFar = camera.lens.farClip;
 
     glUseProgram(program_);
-    glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE,
-                       viewProjection.m.data());
-    glUniform3f(glGetUniformLocation(program_, "uCameraPosition"), camera.position.x,
-                camera.position.y, camera.position.z);
-    glUniform3fv(glGetUniformLocation(program_, "uFogColor"), 1, detail::kSkyColor);
-    glUniform2f(glGetUniformLocation(program_, "uFogRange"), camera.lens.farClip * 0.35f,
-                camera.lens.farClip);
-    glUniform1i(glGetUniformLocation(program_, "uLit"), 1);
+    glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    glUniform3f(meshUniforms_.cameraPosition, camera.position.x, camera.position.y,
+                camera.position.z);
+    glUniform3fv(meshUniforms_.fogColor, 1, detail::kSkyColor);
+    glUniform2f(meshUniforms_.fogRange, fogNear, fogFar);
     // The world is a planet, so "above" is towards the camera: the sun sits behind the viewer,
     // raised towards the top of the screen.
     const Vector3 sun = (camera.rotation * Vector3{0.25f, 0.5f, -0.83f}).Normalized();
-    glUniform3f(glGetUniformLocation(program_, "uSunDirection"), sun.x, sun.y, sun.z);
-    const GLint modelLocation = glGetUniformLocation(program_, "uModel");
+    glUniform3f(meshUniforms_.sunDirection, sun.x, sun.y, sun.z);
+    Color lastTint = Color::White();
+    glUniform4f(meshUniforms_.tint, 1.f, 1.f, 1.f, 1.f);
 
     glEnable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LESS);
+    // The projection mirrors nothing, so the clockwise front faces stay clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    bool lastMirrored = false;
     glDisable(GL_BLEND);
+    opaque_.clear();
+    blended_.clear();
     for (Transform* transform : engine.FindObjectsOfType<Transform>()) {
         const GameObject& object = transform->gameObject();
         const Mesh* mesh = nullptr;
         const auto* renderer = object.GetComponent<MeshRenderer>();
         const auto* filter = object.GetComponent<MeshFilter>();
+        const Material* material = nullptr;
         if (renderer && filter && renderer->WillDraw()) {
             mesh = filter->mesh.get();
+            material = renderer->sharedMaterial.get();
         } else if (lookup_) {
             mesh = lookup_(object);
         }
@@ -226,71 +357,172 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
             continue;
         }
         GpuMesh& gpu = Upload(*mesh);
-        const Matrix4 model = Matrix4::FromAxes(
-            transform->TransformVector(Vector3::Right()), transform->TransformVector(Vector3::Up()),
-            transform->TransformVector(Vector3::Forward()), transform->Position());
+        DrawItem item;
+        item.mesh = &gpu;
+        const Vector3 axisX = transform->TransformVector(Vector3::Right());
+        const Vector3 axisY = transform->TransformVector(Vector3::Up());
+        const Vector3 axisZ = transform->TransformVector(Vector3::Forward());
+        item.model = Matrix4::FromAxes(axisX, axisY, axisZ, transform->Position());
         const Vector3 scale = transform->LossyScale();
         const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        if (!frustum.Intersects(model.TransformPoint(gpu.center), gpu.radius * largest)) {
+        const Vector3 center = item.model.TransformPoint(gpu.center);
+        if (!frustum.Intersects(center, gpu.radius * largest)) {
             ++culled_;
             continue;
         }
         ++drawn_;
-        glUniformMatrix4fv(modelLocation, 1, GL_FALSE, model.m.data());
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        item.mirrored = Vector3::Dot(Vector3::Cross(axisX, axisY), axisZ) < 0.f;
+        item.tint = material && material->HasProperty("_Color") ? material->GetColor("_Color")
+                                                                : Color::White();
+        const auto blend = material ? material->blendMode : Material::BlendMode::Opaque;
+        if (blend == Material::BlendMode::Additive) {
+            item.pass = Pass::Additive;
+        } else if (blend == Material::BlendMode::Transparent || gpu.translucent) {
+            item.pass = Pass::Transparent;
+        }
+        if (item.pass != Pass::Opaque) {
+            item.depth = Vector3::Dot(center - camera.position, forward);
+            blended_.push_back(item);
+        } else {
+            opaque_.push_back(item);
+        }
+    }
+    DrawMeshes(opaque_, lastTint, lastMirrored);
+
+    if (!blended_.empty()) {
+        // Transparent first, far to near; additive last, in any order since adding commutes.
+        std::stable_sort(blended_.begin(), blended_.end(),
+                         [](const DrawItem& a, const DrawItem& b) {
+                             if (a.pass != b.pass) {
+                                 return a.pass == Pass::Transparent;
+                             }
+                             return a.depth > b.depth;
+                         });
+        const auto firstAdditive =
+            std::find_if(blended_.begin(), blended_.end(),
+                         [](const DrawItem& item) { return item.pass == Pass::Additive; });
+        const std::span<const DrawItem> transparent(blended_.begin(), firstAdditive);
+        const std::span<const DrawItem> additive(firstAdditive, blended_.end());
+        glEnable(GL_BLEND);
+        if (!transparent.empty()) {
+            // Depth first, then colour only where each pixel's nearest see-through surface is,
+            // so a cloud's overlapping puffs blend once instead of stacking into blotches.
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            DrawMeshes(transparent, lastTint, lastMirrored);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            DrawMeshes(transparent, lastTint, lastMirrored);
+            glDepthFunc(GL_LESS);
+        }
+        glDepthMask(GL_FALSE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        DrawMeshes(additive, lastTint, lastMirrored);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
     }
 
-    const Vector3 right = camera.rotation * Vector3::Right();
-    const Vector3 up = camera.rotation * Vector3::Up();
-    glUniformMatrix4fv(modelLocation, 1, GL_FALSE, Matrix4{}.m.data());
-    glUniform1i(glGetUniformLocation(program_, "uLit"), 0);
-    DrawParticles(engine, right, up);
+    TrailGeometry::View view;
+    view.position = camera.position;
+    view.forward = forward;
+    view.right = right;
+    view.orthographic = camera.lens.orthographic;
+    const float viewHeight = camera.lens.orthographic
+                                 ? 2.f * camera.lens.orthographicSize
+                                 : 2.f * std::tan(camera.lens.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    view.minWidth = detail::kMinRibbonPixels * viewHeight / static_cast<float>(std::max(height, 1));
+    effectData_.clear();
+    EffectRanges ranges;
+    std::size_t start = 0;
+    const auto take = [&](int& count) {
+        count = static_cast<int>((effectData_.size() - start) / detail::kEffectFloats);
+        start = effectData_.size();
+    };
+    AppendTrails(engine, view, false);
+    take(ranges.alphaTrails);
+    AppendParticles(engine, right, up, false);
+    take(ranges.alphaParticles);
+    AppendTrails(engine, view, true);
+    take(ranges.additiveTrails);
+    AppendParticles(engine, right, up, true);
+    take(ranges.additiveParticles);
+    // Sprites and ribbons face the camera but their winding follows the spine's direction.
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    if (!effectData_.empty()) {
+        glUseProgram(effectProgram_);
+        glUniformMatrix4fv(effectUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+        glUniform3f(effectUniforms_.cameraPosition, camera.position.x, camera.position.y,
+                    camera.position.z);
+        glUniform3fv(effectUniforms_.fogColor, 1, detail::kSkyColor);
+        glUniform2f(effectUniforms_.fogRange, fogNear, fogFar);
+        DrawEffects(ranges);
+    }
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawParticles(Engine& engine, Vector3 right, Vector3 up) {
-    particleData_.clear();
-    std::size_t alphaFloats = 0;
-    // Alpha-blended systems first, then the additive ones, all in one buffer and two draws.
-    for (const bool additive : {false, true}) {
-        for (ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>()) {
-            const bool isAdditive = system->sharedMaterial && system->sharedMaterial->blendMode ==
-                                                                  Material::BlendMode::Additive;
-            if (isAdditive != additive || !system->IsActiveAndEnabled()) {
-                continue;
-            }
-            for (const auto& particle : system->Particles()) {
-                const Vector3 c = system->WorldPosition(particle);
-                const float half = system->CurrentSize(particle) * 0.5f;
-                const Color color = system->CurrentColor(particle);
-                const Vector3 r = right * half;
-                const Vector3 u = up * half;
-                const Vector3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-                for (const int i : {0, 1, 2, 0, 2, 3}) {
-                    detail::PushVertex(particleData_, corners[i], color);
-                }
-            }
+void GlRenderer::AppendTrails(Engine& engine, const TrailGeometry::View& view, bool additive) {
+    const double clock = engine.Clock();
+    for (TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
+        if (detail::IsAdditive(trail->sharedMaterial) != additive || !trail->IsActiveAndEnabled() ||
+            trail->PositionCount() == 0) {
+            continue;
         }
-        if (!additive) {
-            alphaFloats = particleData_.size();
+        TrailGeometry::SampleTrail(*trail, clock, samples_);
+        ribbon_.clear();
+        TrailGeometry::AppendStrip(samples_, view, ribbon_);
+        for (const TrailGeometry::Vertex& v : ribbon_) {
+            detail::PushEffectVertex(effectData_, v.position, v.color, 0.5f, v.across);
         }
     }
-    if (particleData_.empty()) {
-        return;
+}
+
+void GlRenderer::AppendParticles(Engine& engine, Vector3 right, Vector3 up, bool additive) {
+    for (ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>()) {
+        if (detail::IsAdditive(system->sharedMaterial) != additive ||
+            !system->IsActiveAndEnabled()) {
+            continue;
+        }
+        for (const auto& particle : system->Particles()) {
+            const Vector3 c = system->WorldPosition(particle);
+            const float half = system->CurrentSize(particle) * 0.5f;
+            const Color color = system->CurrentColor(particle);
+            const Vector3 r = right * half;
+            const Vector3 u = up * half;
+            const Vector3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
+            constexpr float kU[4] = {0, 1, 1, 0};
+            constexpr float kV[4] = {0, 0, 1, 1};
+            for (const int i : {0, 1, 2, 0, 2, 3}) {
+                detail::PushEffectVertex(effectData_, corners[i], color, kU[i], kV[i]);
+            }
+        }
     }
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(float)),
-                 particleData_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawEffects(const EffectRanges& ranges) {
+    glBindVertexArray(effectVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectData_.size() * sizeof(float)),
+                 effectData_.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    const auto alphaVertices = static_cast<GLsizei>(alphaFloats / 7);
-    const auto allVertices = static_cast<GLsizei>(particleData_.size() / 7);
+    int first = 0;
+    const auto draw = [&first](int count, float hardness, GLint hardnessLocation) {
+        if (count > 0) {
+            glUniform1f(hardnessLocation, hardness);
+            glDrawArrays(GL_TRIANGLES, first, count);
+        }
+        first += count;
+    };
+    glUniform1i(effectUniforms_.additive, 0);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, alphaVertices);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDrawArrays(GL_TRIANGLES, alphaVertices, allVertices - alphaVertices);
+    draw(ranges.alphaTrails, detail::kRibbonHardness, effectUniforms_.hardness);
+    draw(ranges.alphaParticles, detail::kAlphaSpriteHardness, effectUniforms_.hardness);
+    glUniform1i(effectUniforms_.additive, 1);
+    glBlendFunc(GL_ONE, GL_ONE);
+    draw(ranges.additiveTrails, detail::kRibbonHardness, effectUniforms_.hardness);
+    draw(ranges.additiveParticles, detail::kAdditiveSpriteHardness, effectUniforms_.hardness);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
