@@ -1,5 +1,7 @@
 #include "content/projectile_templates.h"
 
+#include <memory>
+
 #include "combat/bullet.h"
 #include "combat/missile.h"
 #include "combat/raycast_bullet.h"
@@ -9,6 +11,7 @@
 #include "platform/math/color.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/render/material.h"
 #include "platform/render/trail_renderer.h"
 
 namespace aero {
@@ -18,7 +21,23 @@ struct TrailLook {
     float time;
     float width;
     Color color;
+    /// Tracers add light so they glow over the sea; smoke blends.
+    bool glows;
 };
+
+std::shared_ptr<Material> TrailMaterial(bool glows) {
+    static const std::shared_ptr<Material> glow = [] {
+        auto made = std::make_shared<Material>("Trail", "TracerGlow");
+        made->blendMode = Material::BlendMode::Additive;
+        return made;
+    }();
+    static const std::shared_ptr<Material> smoke = [] {
+        auto made = std::make_shared<Material>("Trail", "Smoke");
+        made->blendMode = Material::BlendMode::Transparent;
+        return made;
+    }();
+    return glows ? glow : smoke;
+}
 
 void AddTrail(GameObject& root, const TrailLook& look) {
     auto* trail = root.AddComponent<TrailRenderer>();
@@ -28,6 +47,7 @@ void AddTrail(GameObject& root, const TrailLook& look) {
     trail->endWidth = 0.f;
     trail->startColor = look.color;
     trail->endColor = look.color.WithAlpha(0.f);
+    trail->sharedMaterial = TrailMaterial(look.glows);
 }
 
 void AddTrigger(GameObject& root, float radius) {
@@ -36,9 +56,9 @@ void AddTrigger(GameObject& root, float radius) {
 }
 
 // Short tracers for bullets, a longer smoke ribbon for missiles.
-constexpr TrailLook kPlayerTracer{0.12f, 0.25f, Color(1.f, 0.9f, 0.4f)};
-constexpr TrailLook kEnemyTracer{0.12f, 0.25f, Color(1.f, 0.35f, 0.25f)};
-constexpr TrailLook kMissileSmoke{1.2f, 0.6f, Color(0.9f, 0.9f, 0.9f, 0.8f)};
+constexpr TrailLook kPlayerTracer{0.12f, 0.25f, Color(1.f, 0.9f, 0.4f), true};
+constexpr TrailLook kEnemyTracer{0.12f, 0.25f, Color(1.f, 0.35f, 0.25f), true};
+constexpr TrailLook kMissileSmoke{1.2f, 0.6f, Color(0.9f, 0.9f, 0.9f, 0.8f), false};
 
 void BuildMissile(GameObject& root, int layer) {
     root.SetLayer(layer);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "content/cloud_shadows.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
@@ -177,6 +178,7 @@ void BuildWorldScenery() {
         GameObject* patch = GameObject::Create(WorldScenery::PatchName(i), &root->transform());
         patch->transform().SetPosition(WorldScenery::PatchCenter(i));
     }
+    BuildCloudShadows();
 }
 
 }  // namespace aero

@@ -47,7 +47,8 @@ class WorldScenery {
 };
 
 /// Creates, in the active scene, one object per patch named PatchName(i) at PatchCenter(i); the
-/// renderer finds their meshes in ModelLibrary by name.
+/// renderer finds their meshes in ModelLibrary by name; then the drifting cloud shadows
+/// (BuildCloudShadows).
 void BuildWorldScenery();
 
 }  // namespace aero

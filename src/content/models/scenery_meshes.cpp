@@ -1,9 +1,12 @@
 #include "content/models/scenery_meshes.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content/models/model_palette.h"
 #include "platform/math/mathf.h"
+#include "platform/render/mesh.h"
 
 namespace aero {
 namespace {
@@ -18,6 +21,7 @@ constexpr Color kFoam{0.86f, 0.95f, 0.97f};
 constexpr Color kWhitecap{0.97f, 0.99f, 1.f};
 constexpr Color kDarkRock{0.4f, 0.41f, 0.45f};
 constexpr Color kWetSand{0.82f, 0.76f, 0.56f};
+constexpr Color kCloudShadow{0.02f, 0.13f, 0.22f};
 /// Just clear of the ocean's facets, which lie on or inside the sphere.
 constexpr float kSeaLevel = 0.15f;
 
@@ -177,6 +181,18 @@ void AddWhitecap(MeshBuilder& b, const Feature& f, Vector3 origin) {
     m.Peak({0.15f * l, 0.f}, kSeaLevel + 0.1f, kWhitecap);
 }
 
+/// Radius of a union of discs that all hold the origin, so it is star-shaped about it.
+struct Lump {
+    Vector2 center;
+    float radius;
+
+    float Reach(Vector2 direction) const {
+        const float along = center.x * direction.x + center.y * direction.y;
+        const float off = center.x * center.x + center.y * center.y - along * along;
+        return along + std::sqrt(std::max(0.f, radius * radius - off));
+    }
+};
+
 }  // namespace
 
 MeshBuilder SceneryMeshes::Patch(const std::vector<WorldScenery::Feature>& features,
@@ -203,6 +219,78 @@ MeshBuilder SceneryMeshes::Patch(const std::vector<WorldScenery::Feature>& featu
 
 MeshBuilder SceneryMeshes::Patch(int index) {
     return Patch(WorldScenery::PatchFeatures(index), WorldScenery::PatchCenter(index));
+}
+
+std::shared_ptr<Mesh> SceneryMeshes::CloudShadow(const CloudShadows::Shadow& shadow) {
+    constexpr int kSides = 28;
+    // Fraction of the outline and opacity, inside out: a flat core, then a soft falloff.
+    constexpr std::array<std::array<float, 2>, 4> kRings = {
+        {{0.55f, 1.f}, {0.76f, 0.75f}, {0.9f, 0.35f}, {1.f, 0.f}}};
+    ShapeNoise noise(shadow.shape);
+    std::vector<Lump> lumps = {{{0.f, 0.f}, noise.Range(0.5f, 0.65f)}};
+    const int extra = 2 + static_cast<int>(noise.Range(0.f, 2.99f));
+    for (int i = 0; i < extra; ++i) {
+        const float angle = noise.Range(0.f, 2.f * Mathf::PI);
+        const float distance = noise.Range(0.2f, 0.5f);
+        lumps.push_back({{std::cos(angle) * distance, std::sin(angle) * distance},
+                         std::max(noise.Range(0.35f, 0.6f), distance + 0.1f)});
+    }
+    // Longer downwind, as a cloud is drawn out by the wind that carries it.
+    const float stretch = noise.Range(1.f, 1.35f);
+    std::vector<Vector2> outline;
+    float extent = 0.f;
+    for (int i = 0; i < kSides; ++i) {
+        const float t = static_cast<float>(i) / kSides * 2.f * Mathf::PI;
+        const Vector2 direction{std::cos(t), std::sin(t)};
+        float reach = 0.f;
+        for (const Lump& lump : lumps) {
+            reach = std::max(reach, lump.Reach(direction));
+        }
+        outline.push_back({direction.x * reach * stretch, direction.y * reach});
+        extent = std::max(extent, outline.back().Magnitude());
+    }
+    const float sphere = WorldScenery::kRadius + shadow.height;
+    const Vector3 top{0.f, sphere, 0.f};
+    std::vector<Vector3> vertices;
+    std::vector<Color> colors;
+    auto add = [&](Vector2 p, float opacity) {
+        vertices.push_back(Vector3(p.x, sphere, p.y).Normalized() * sphere - top);
+        colors.push_back(kCloudShadow.WithAlpha(shadow.alpha * opacity));
+    };
+    add({0.f, 0.f}, 1.f);
+    const float scale = 0.5f * shadow.diameter / extent;
+    for (const auto& [fraction, opacity] : kRings) {
+        for (Vector2 p : outline) {
+            add(p * (scale * fraction), opacity);
+        }
+    }
+    std::vector<std::uint32_t> triangles;
+    // Wound clockwise seen from above, whichever way the outline runs.
+    auto face = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        const Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        triangles.insert(triangles.end(), {a, n.y > 0.f ? b : c, n.y > 0.f ? c : b});
+    };
+    auto ringVertex = [](std::size_t ring, int side) {
+        return static_cast<std::uint32_t>(1 + ring * kSides +
+                                          static_cast<std::size_t>(side % kSides));
+    };
+    for (int i = 0; i < kSides; ++i) {
+        face(0, ringVertex(0, i), ringVertex(0, i + 1));
+        for (std::size_t r = 1; r < kRings.size(); ++r) {
+            face(ringVertex(r - 1, i), ringVertex(r, i), ringVertex(r, i + 1));
+            face(ringVertex(r - 1, i), ringVertex(r, i + 1), ringVertex(r - 1, i + 1));
+        }
+    }
+    std::vector<Vector3> normals;
+    for (Vector3 v : vertices) {
+        normals.push_back((v + top).Normalized());
+    }
+    auto mesh = std::make_shared<Mesh>("cloud_shadow");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::move(colors));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
 }
 
 }  // namespace aero

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "content/cloud_shadows.h"
 #include "content/models/mesh_builder.h"
 #include "content/world_scenery.h"
 
@@ -17,6 +19,12 @@ class SceneryMeshes {
     static MeshBuilder Patch(const std::vector<WorldScenery::Feature>& features, Vector3 origin);
     /// Patch(WorldScenery::PatchFeatures(index), WorldScenery::PatchCenter(index)).
     static MeshBuilder Patch(int index);
+
+    /// A cloud's shadow: a flat rounded blob of a few lumps in the shadow's frame (local y up,
+    /// origin at its centre), bent onto its sphere, opaque to shadow.alpha in the middle and
+    /// fading to clear at the rim. Smoothly shaded per vertex, which the merged, flat-shaded
+    /// builder cannot do; its faces look away from the planet only.
+    static std::shared_ptr<Mesh> CloudShadow(const CloudShadows::Shadow& shadow);
 };
 
 }  // namespace aero

@@ -1,0 +1,21 @@
+#include "content/cloud_shadow_drift.h"
+
+#include <algorithm>
+
+#include "platform/core/transform.h"
+#include "platform/time/time.h"
+
+namespace aero {
+
+void CloudShadowDrift::Update() {
+    elapsed_ += Time::DeltaTime();
+    const auto& children = transform().Children();
+    const std::size_t count = std::min(children.size(), shadows.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        children[i]->SetPositionAndRotation(
+            CloudShadows::PositionAt(shadows[i], windAxis, elapsed_),
+            CloudShadows::RotationAt(shadows[i], windAxis, elapsed_));
+    }
+}
+
+}  // namespace aero
