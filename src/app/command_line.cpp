@@ -139,6 +139,21 @@ const std::map<std::string, Flag>& Flags() {
               o.screenshot = v;
               return std::string();
           }}},
+        {"--text-dump",
+         {true,
+          [](CommandLine& o, const std::string& v) {
+              if (v.empty()) {
+                  return std::string("--text-dump expects a file path");
+              }
+              o.textDump = v;
+              return std::string();
+          }}},
+        {"--exit-when-ready",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.exitWhenReady = true;
+              return std::string();
+          }}},
         {"--log-events",
          {false,
           [](CommandLine& o, const std::string&) {
@@ -189,6 +204,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (result.options.headless && result.options.seconds <= 0.0 && !result.options.help &&
         !result.options.RunsAuthoringCommand()) {
         result.error = "--headless needs --seconds S (how long to simulate)";
+    } else if (result.options.textDump && !result.options.screenshot) {
+        result.error = "--text-dump needs --screenshot P (it dumps that run's last frame)";
+    } else if (result.options.exitWhenReady &&
+               (result.options.headless || result.options.screenshot)) {
+        result.error =
+            "--exit-when-ready runs the window on its real clock; it takes neither "
+            "--headless nor --screenshot";
     }
     return result;
 }
@@ -213,6 +235,9 @@ Options:
   --fullscreen       cover the whole screen
   --screenshot P     render --frames N frames (default 60), save the last as PNG file P, exit
   --frames N         how many frames --screenshot renders
+  --text-dump F      with --screenshot: write the texts drawn in the last frame to F, one a line
+  --exit-when-ready  exit once the start menu takes input, printing "first frame after S s"
+                     and "ready after S s" (since the process started); for measuring cold start
   --input-script F   feed timed control values from file F, one JSON object per line:
                      {"t":1.0,"control":"<Keyboard>/enter","value":1} or "value":[0.5,0]
 

@@ -24,6 +24,10 @@ struct CommandLine {
     /// Window runs: render `frames` frames, write the last one to this PNG file and exit.
     std::optional<std::string> screenshot;
     int frames = 60;
+    /// With --screenshot: the texts drawn in the last frame go to this file, one per line.
+    std::optional<std::string> textDump;
+    /// Window runs: exit as soon as the start menu takes input, printing how long that took.
+    bool exitWhenReady = false;
     /// Authoring: rank the planes of this file by power and print the order.
     std::optional<std::string> orderPlanes;
     /// Authoring: rebuild the game sound's ring of sources and print them.

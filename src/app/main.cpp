@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (!parsed.options.headless) {
-            return aero::RunWindow(parsed.options, std::cerr);
+            return aero::RunWindow(parsed.options, std::cout, std::cerr);
         }
         return aero::RunHeadless(parsed.options, std::cout);
     } catch (const aero::UsageError& error) {

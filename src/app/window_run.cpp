@@ -1,17 +1,26 @@
 #include "app/window_run.h"
 
 #include <epoxy/gl.h>
+#include <time.h>
+#include <unistd.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "content/models/model_library.h"
 #include "content/scenes.h"
+#include "core/game_manager.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -20,12 +29,54 @@
 #include "platform/input/input_script_player.h"
 #include "platform/random/random.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/gl_ui_renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/window/window.h"
+#include "ui/start_ui.h"
 
 namespace aero {
 
 namespace {
+
 constexpr std::string_view kOceanModel = "world_ocean";
+
+/// Seconds since the kernel started this process, so loading the program's libraries counts.
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The command name may hold spaces; the fields after it are plain numbers.
+    const auto close = line.rfind(')');
+    timespec now{};
+    if (close == std::string::npos || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return 0.0;
+    }
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    // starttime is field 22 of the line; the state is field 3, the first after the name.
+    int index = 2;
+    while (index < 22 && fields >> field) {
+        ++index;
+    }
+    if (index != 22) {
+        return 0.0;
+    }
+    const double ticks = std::strtod(field.c_str(), nullptr);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
+           ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool WriteTexts(const std::string& path, const std::vector<std::string>& texts) {
+    std::ofstream file(path);
+    for (const std::string& text : texts) {
+        file << text << '\n';
+    }
+    return static_cast<bool>(file.flush());
+}
+
 }  // namespace
 
 const Mesh* GameModelFor(const GameObject& object) {
@@ -40,7 +91,42 @@ const Mesh* GameModelFor(const GameObject& object) {
     return nullptr;
 }
 
-int RunWindow(const CommandLine& options, std::ostream& err) {
+GameObject* CreateOcean() {
+    if (!ModelLibrary::Find(kOceanModel)) {
+        return nullptr;
+    }
+    GameObject* ocean = GameObject::Create(std::string(kOceanModel));
+    Engine::Current().DontDestroyOnLoad(*ocean);
+    return ocean;
+}
+
+bool StartMenuTakesInput() {
+    const GameManager* manager = GameManager::Instance;
+    if (!manager || manager->gameStates != GameStates::MainMenu) {
+        return false;
+    }
+    const StartUI* menu = Engine::Current().FindObjectOfType<StartUI>();
+    const Button* start = menu && menu->IsActiveAndEnabled() ? menu->startButton.Get() : nullptr;
+    if (!start || !start->interactable || !start->IsActiveAndEnabled()) {
+        return false;
+    }
+    const RectTransform* rect = RectTransform::Of(start->gameObject());
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = rect; t && !canvas; t = t->Parent()) {
+        canvas = t->gameObject().GetComponent<Canvas>();
+    }
+    if (!rect || !canvas) {
+        return false;
+    }
+    // A menu still popping in (scaled to nothing) or covered by another screen misses this test.
+    const auto corners = rect->WorldCorners();
+    const Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    const GameObject* hit =
+        EventSystem::Current().Raycast(canvas->RootCanvas().CanvasToScreen(centre));
+    return hit && hit->transform().IsChildOf(start->transform());
+}
+
+int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) {
     constexpr double kFixedStep = 1.0 / 60.0;
     // Longer real frames (a stall, a dragged window) are clamped so the game never leaps.
     constexpr double kMaxFrameTime = 0.1;
@@ -54,6 +140,10 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
     }
 
     Engine engine;
+    // With no sound device this falls back to the null back end by itself.
+    engine.Service<AudioSystem>().SelectBackend(AudioBackend::OpenAL);
+    // A screenshot is the same every time only when scene preparation runs frame by frame.
+    engine.Scenes().SetBackgroundThreads(!options.screenshot);
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -62,14 +152,12 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
     windowOptions.vsync = !options.screenshot;
     Window window(windowOptions);
     GlRenderer renderer(GameModelFor);
+    GlUiRenderer uiRenderer;
 
     RegisterGameContent(engine.Scenes());
-    engine.Scenes().LoadScene(kGameSceneName);
-    // The planet's sea is pure backdrop, so the scene carries no object for it; draw one here.
-    if (ModelLibrary::Find(kOceanModel)) {
-        GameObject* ocean = GameObject::Create(std::string(kOceanModel));
-        engine.DontDestroyOnLoad(*ocean);
-    }
+    engine.Scenes().LoadScene(kSplashSceneIndex);
+    // These outlive the splash's switch to the game scene.
+    CreateOcean();
     if (options.autoplay) {
         GameObject* pilot = GameObject::Create("Autopilot");
         pilot->AddComponent<Autopilot>();
@@ -96,6 +184,7 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
         }
         engine.AdvanceTo(clock);
         renderer.Render(engine, window.Width(), window.Height());
+        uiRenderer.Render(engine, window.Width(), window.Height());
         if (options.screenshot && frame == options.frames) {
             glFinish();
             const auto pixels = window.ReadBackBuffer();
@@ -104,8 +193,21 @@ int RunWindow(const CommandLine& options, std::ostream& err) {
                 err << "aerolancet: cannot write " << *options.screenshot << '\n';
                 return 1;
             }
+            if (options.textDump && !WriteTexts(*options.textDump, uiRenderer.DrawnTexts())) {
+                err << "aerolancet: cannot write " << *options.textDump << '\n';
+                return 1;
+            }
         }
         window.SwapBuffers();
+        if (options.exitWhenReady && frame == 1) {
+            out << "first frame after " << std::fixed << std::setprecision(3)
+                << SecondsSinceProcessStart() << " s\n";
+        }
+        if (options.exitWhenReady && StartMenuTakesInput()) {
+            out << "ready after " << std::fixed << std::setprecision(3)
+                << SecondsSinceProcessStart() << " s\n";
+            return 0;
+        }
     }
     return 0;
 }

@@ -13,9 +13,17 @@ class Mesh;
 /// object, or for a "Propeller" child its parent's propeller. Null when there is none.
 const Mesh* GameModelFor(const GameObject& object);
 
-/// Runs the game scene in a desktop window on real frame times until the window closes; with
-/// --screenshot, on a fixed 60 fps step for --frames frames, then writes the PNG. Returns the
-/// process exit status.
-int RunWindow(const CommandLine& options, std::ostream& err);
+/// The planet's sea, kept across scene loads; null when its model is not built. The scenes carry
+/// no object for it because it is pure backdrop, so whatever draws the game adds one.
+GameObject* CreateOcean();
+
+/// Whether the start menu is up and a press on its start button would reach it.
+bool StartMenuTakesInput();
+
+/// Runs the game in a desktop window from the splash, on real frame times, until the window
+/// closes; with --screenshot, on a fixed 60 fps step for --frames frames, then writes the PNG
+/// (and the drawn texts with --text-dump). With --exit-when-ready, prints to `out` when the first
+/// frame was shown and when the start menu took input, and exits then. Returns the exit status.
+int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err);
 
 }  // namespace aero

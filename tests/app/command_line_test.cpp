@@ -16,6 +16,19 @@ TEST(CommandLine, AcceptsTheHeadlessRunFlagsInBothForms) {
     EXPECT_TRUE(parsed.options.logEvents);
 }
 
+TEST(CommandLine, AcceptsTheWindowMeasuringFlags) {
+    const ParsedCommandLine shot =
+        ParseCommandLine({"--screenshot", "a.png", "--frames", "5", "--text-dump=a.txt"});
+    ASSERT_TRUE(shot.ok()) << shot.error;
+    EXPECT_EQ(shot.options.screenshot, "a.png");
+    EXPECT_EQ(shot.options.textDump, "a.txt");
+    EXPECT_FALSE(shot.options.exitWhenReady);
+    const ParsedCommandLine ready = ParseCommandLine({"--exit-when-ready", "--width", "800"});
+    ASSERT_TRUE(ready.ok()) << ready.error;
+    EXPECT_TRUE(ready.options.exitWhenReady);
+    EXPECT_FALSE(ready.options.textDump);
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
     struct Case {
         std::vector<std::string> args;
@@ -32,6 +45,11 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--headless"}, "--seconds"},
         {{"--log-events=yes"}, "takes no value"},
         {{"--data-dir", ""}, "--data-dir"},
+        {{"--text-dump", "t.txt"}, "--text-dump needs --screenshot"},
+        {{"--screenshot", "a.png", "--text-dump", ""}, "--text-dump expects"},
+        {{"--exit-when-ready", "--screenshot", "a.png"}, "--exit-when-ready"},
+        {{"--headless", "--seconds", "1", "--exit-when-ready"}, "--exit-when-ready"},
+        {{"--exit-when-ready=1"}, "takes no value"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -43,8 +61,8 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(CommandLine, HelpListsEveryFlag) {
     const std::string usage = UsageText();
-    for (const char* flag :
-         {"--help", "--headless", "--seconds", "--seed", "--data-dir", "--log-events"}) {
+    for (const char* flag : {"--help", "--headless", "--seconds", "--seed", "--data-dir",
+                             "--log-events", "--text-dump", "--exit-when-ready"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

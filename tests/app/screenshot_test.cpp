@@ -4,8 +4,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -24,8 +28,9 @@ bool HaveXvfbRun() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
-// Runs the real binary on a virtual X display; returns its exit status.
-int RunUnderXvfb(const std::string& args) {
+// Runs the real binary on a virtual X display, its standard output to `out` (or nowhere);
+// returns its exit status.
+int RunUnderXvfb(const std::string& args, const std::string& out = "/dev/null") {
     // Tests run in parallel: each searches for a free display from its own number, so that two
     // servers never race for the same one.
     const std::string firstDisplay = std::to_string(100 + ::getpid() % 800);
@@ -33,7 +38,7 @@ int RunUnderXvfb(const std::string& args) {
     // build; they are not the game's.
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + firstDisplay +
                                 " -s \"-screen 0 1280x720x24\" " + std::string(AERO_BINARY) + " " +
-                                args + " >/dev/null 2>&1";
+                                args + " >" + out + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -44,47 +49,153 @@ fs::path ArtifactDir() {
     return dir;
 }
 
-TEST(ScreenshotTest, WritesARenderedFrameOfTheRequestedSize) {
+std::vector<std::string> ReadLines(const fs::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int CountMatching(const std::vector<std::string>& lines, const std::string& pattern) {
+    const std::regex re(pattern);
+    int count = 0;
+    for (const std::string& line : lines) {
+        count += std::regex_match(line, re) ? 1 : 0;
+    }
+    return count;
+}
+
+struct ShotCase {
+    std::string name;
+    int width;
+    int height;
+    int frames;
+    bool autoplay;
+    /// Whole-line patterns of the text dump and how many lines each must match at least.
+    std::map<std::string, int> present;
+    /// Whole-line patterns no dumped line may match.
+    std::vector<std::string> absent;
+    /// Bounds on the share of warm pixels (clearly more red than blue): the splash's sunset
+    /// backdrop is warm all over, the sea under a run is not.
+    double minWarm = 0.0;
+    double maxWarm = 1.0;
+};
+
+void PrintTo(const ShotCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScreenshotTest : public ::testing::TestWithParam<ShotCase> {};
+
+// One launch per case: a frame of the splash, of the start menu, and of a run the bot flies.
+TEST_P(ScreenshotTest, ShowsTheExpectedScreen) {
     ASSERT_TRUE(HaveXvfbRun()) << "xvfb-run is missing: install xvfb and xauth "
                                   "(tools/install-deps.sh) to run the window build headlessly";
-    struct Case {
-        int width;
-        int height;
-        int frames;
-    };
-    // Frame 30 is mid camera blend, frame 150 the top-down follow view.
-    for (const Case c : {Case{1280, 720, 30}, Case{640, 480, 150}}) {
-        const std::string name = "game_" + std::to_string(c.width) + "x" +
-                                 std::to_string(c.height) + "_f" + std::to_string(c.frames);
-        SCOPED_TRACE(name);
-        const fs::path png = ArtifactDir() / (name + ".png");
-        fs::remove(png);
-        ASSERT_EQ(RunUnderXvfb("--screenshot " + png.string() + " --frames " +
-                               std::to_string(c.frames) + " --width " + std::to_string(c.width) +
-                               " --height " + std::to_string(c.height) + " --autoplay"),
-                  0);
-        ASSERT_TRUE(fs::exists(png));
-        int width = 0;
-        int height = 0;
-        int channels = 0;
-        unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
-        ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
-        EXPECT_EQ(width, c.width);
-        EXPECT_EQ(height, c.height);
-        std::set<unsigned> colors;
-        for (int i = 0; i < width * height; ++i) {
-            const unsigned char* p = pixels + 3 * i;
-            colors.insert(p[0] << 16 | p[1] << 8 | p[2]);
-        }
-        stbi_image_free(pixels);
-        // Flat-shaded sea and models give many shades; a blank clear gives one.
-        EXPECT_GE(colors.size(), 8u);
+    const ShotCase& c = GetParam();
+    const fs::path png = ArtifactDir() / (c.name + ".png");
+    const fs::path dump = ArtifactDir() / (c.name + ".txt");
+    fs::remove(png);
+    fs::remove(dump);
+    const fs::path data = ArtifactDir() / (c.name + "_data");
+    fs::remove_all(data);
+    ASSERT_EQ(RunUnderXvfb("--screenshot " + png.string() + " --text-dump " + dump.string() +
+                           " --frames " + std::to_string(c.frames) + " --width " +
+                           std::to_string(c.width) + " --height " + std::to_string(c.height) +
+                           " --data-dir " + data.string() + (c.autoplay ? " --autoplay" : "")),
+              0);
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr) << stbi_failure_reason();
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    std::set<unsigned> colors;
+    int warm = 0;
+    for (int i = 0; i < width * height; ++i) {
+        const unsigned char* p = pixels + 3 * i;
+        colors.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        warm += p[0] > p[2] + 16 ? 1 : 0;
+    }
+    stbi_image_free(pixels);
+    // Flat-shaded sea, models and interface give many shades; a blank clear gives one.
+    EXPECT_GE(colors.size(), 8u);
+    const double warmShare = static_cast<double>(warm) / (width * height);
+    EXPECT_GE(warmShare, c.minWarm);
+    EXPECT_LE(warmShare, c.maxWarm);
+
+    ASSERT_TRUE(fs::exists(dump));
+    const std::vector<std::string> texts = ReadLines(dump);
+    std::string all;
+    for (const std::string& text : texts) {
+        all += "\n  " + text;
+    }
+    for (const auto& [pattern, least] : c.present) {
+        EXPECT_GE(CountMatching(texts, pattern), least) << pattern << " in:" << all;
+    }
+    for (const std::string& pattern : c.absent) {
+        EXPECT_EQ(CountMatching(texts, pattern), 0) << pattern << " in:" << all;
     }
 }
 
-TEST(ScreenshotTest, UnwritablePathFails) {
+const std::string kClock = R"(\d\d:\d\d:\d\d)";
+
+ShotCase Splash() {
+    ShotCase c{"splash_640x480_f30", 640, 480, 30, false, {}, {"START", kClock}};
+    c.minWarm = 0.6;
+    return c;
+}
+
+ShotCase Menu() {
+    return {"menu_1280x720_f200", 1280, 720, 200, false, {{"START", 1}, {"SETTINGS", 1}}, {kClock}};
+}
+
+ShotCase Run() {
+    // The clock shows a running time; the coin and health counters are bare numbers.
+    ShotCase c{"run_1280x720_f420",
+               1280,
+               720,
+               420,
+               true,
+               {{R"(00:00:(0[1-9]|[1-5]\d))", 1}, {R"(\d+)", 2}},
+               {"START"}};
+    c.maxWarm = 0.3;
+    return c;
+}
+
+// Frame 30 is mid-way through the splash's growing picture, before the game scene loads; by
+// frame 200 the splash is over and nobody has pressed start; at frame 420 the bot pilot, which
+// outlives the switch from the splash, has been flying a run for seconds.
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest, ::testing::Values(Splash(), Menu(), Run()),
+                         [](const ::testing::TestParamInfo<ShotCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(ScreenshotErrors, UnwritablePathFails) {
     ASSERT_TRUE(HaveXvfbRun()) << "xvfb-run is missing: install xvfb and xauth";
     EXPECT_EQ(RunUnderXvfb("--screenshot /nonexistent-dir/shot.png --frames 1"), 1);
+}
+
+TEST(ExitWhenReady, ExitsOnceTheStartMenuTakesInputAndSaysWhen) {
+    ASSERT_TRUE(HaveXvfbRun()) << "xvfb-run is missing: install xvfb and xauth";
+    const fs::path out = ArtifactDir() / "exit_when_ready.txt";
+    const fs::path data = ArtifactDir() / "exit_when_ready_data";
+    fs::remove_all(data);
+    ASSERT_EQ(RunUnderXvfb("--exit-when-ready --data-dir " + data.string(), out.string()), 0);
+    const std::vector<std::string> lines = ReadLines(out);
+    ASSERT_EQ(lines.size(), 2u);
+    std::smatch first;
+    std::smatch ready;
+    ASSERT_TRUE(
+        std::regex_match(lines[0], first, std::regex(R"(first frame after (\d+\.\d{3}) s)")))
+        << lines[0];
+    ASSERT_TRUE(std::regex_match(lines[1], ready, std::regex(R"(ready after (\d+\.\d{3}) s)")))
+        << lines[1];
+    // The splash comes first, and its growing picture alone takes longer than a second.
+    EXPECT_GT(std::stod(ready[1]) - std::stod(first[1]), 1.0) << lines[0] << ", " << lines[1];
 }
 
 }  // namespace

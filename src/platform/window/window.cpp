@@ -7,9 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/game_object.h"
+#include "platform/input/input_device.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/input_field.h"
 #include "platform/window/sdl_key_names.h"
 
 namespace aero {
@@ -57,6 +60,28 @@ const char* AxisName(int axis) {
     }
 }
 
+// Keys an input field edits with; the event system drops them while no field is selected.
+void FeedEditKey(EventSystem& events, SDL_Keycode key, bool repeat) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            events.KeyPress(InputField::Key::Backspace);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (!repeat) {
+                events.KeyPress(InputField::Key::Enter);
+            }
+            break;
+        case SDLK_ESCAPE:
+            if (!repeat) {
+                events.KeyPress(InputField::Key::Escape);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options) {
@@ -85,6 +110,8 @@ Window::Window(const WindowOptions& options) {
         Fail("OpenGL 3.3 core context creation failed");
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    // SDL starts text input with the video system; it is wanted only while a field is edited.
+    SDL_StopTextInput();
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -106,9 +133,40 @@ void Window::HandleResize(int width, int height) {
     Canvas::SetScreenSize(static_cast<float>(width), static_cast<float>(height));
 }
 
+void Window::FollowTextFocus() {
+    const GameObject* selected = EventSystem::Current().CurrentSelectedGameObject();
+    const InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+    const bool wanted = field && field->IsActiveAndEnabled() && field->IsFocused();
+    if (wanted != textInput_) {
+        textInput_ = wanted;
+        wanted ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
+}
+
+void Window::ReleaseHeldInput() {
+    InputSystem& input = InputSystem::Current();
+    for (const auto& device : input.Devices()) {
+        // On-screen controls write the virtual devices and release with their own pointer.
+        if (device->IsVirtual()) {
+            continue;
+        }
+        const bool gamepad = device->Layout() == "Gamepad";
+        for (const auto& control : device->Controls()) {
+            const InputControlType type = control->Type();
+            // Pointer positions stay; sticks are axes underneath, so their 2D parents are skipped.
+            const bool held =
+                type == InputControlType::Button || (gamepad && type == InputControlType::Axis);
+            if (held && !control->IsReadOnly() && control->Magnitude() > 0.f) {
+                input.QueueValue(*control, 0.f);
+            }
+        }
+    }
+}
+
 bool Window::PumpEvents() {
     InputSystem& input = InputSystem::Current();
     EventSystem& events = EventSystem::Current();
+    FollowTextFocus();
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -122,10 +180,18 @@ bool Window::PumpEvents() {
                     int h = 0;
                     SDL_GL_GetDrawableSize(window_, &w, &h);
                     HandleResize(w, h);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    ReleaseHeldInput();
                 }
+                break;
+            case SDL_TEXTINPUT:
+                events.TextInput(e.text.text);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (e.type == SDL_KEYDOWN) {
+                    FeedEditKey(events, e.key.keysym.sym, e.key.repeat != 0);
+                }
                 if (!e.key.repeat) {
                     const std::string name = detail::KeyName(e.key.keysym.sym);
                     if (!name.empty()) {
