@@ -24,41 +24,39 @@ namespace aero {
 
 namespace detail {
 
+// Light and fog are worked out per vertex: software GL (the 2-core target) spends its time per
+// pixel, and flat-shaded meshes carry a normal per face corner, so the result is the same.
 constexpr const char* kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform vec4 uTint;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = aColor * uTint;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Normals come from screen-space derivatives, so every triangle is flat without extra vertices;
-// they are turned towards the camera because the sign of the cross product depends on winding.
-constexpr const char* kMeshFragmentShader = R"(#version 330 core
-in vec3 vWorld;
-in vec4 vColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uSunDirection;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(normal, uCameraPosition - vWorld) < 0.0) normal = -normal;
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 normal = normalize(transpose(inverse(mat3(uModel))) * aNormal);
+    if (dot(normal, uCameraPosition - world.xyz) < 0.0) normal = -normal;
     vec3 light = vec3(0.40, 0.47, 0.60) +
                  vec3(1.0, 0.90, 0.74) * max(dot(normal, uSunDirection), 0.0) * 0.75;
-    vec3 color = vColor.rgb * light;
-    float distance = length(vWorld - uCameraPosition);
+    vec4 color = aColor * uTint;
+    float distance = length(world.xyz - uCameraPosition);
     float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog * fog * 0.85), vColor.a);
+    vColor = vec4(mix(color.rgb * light, uFogColor, fog * fog * 0.85), color.a);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragmentShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
 }
 )";
 
@@ -109,7 +107,7 @@ void main() {
 )";
 
 constexpr float kSkyColor[3] = {0.47f, 0.71f, 0.90f};
-constexpr int kMeshFloats = 7;
+constexpr int kMeshFloats = 10;
 constexpr int kEffectFloats = 9;
 // How much of a ribbon's or sprite's radius stays solid before it fades to its edge. Glowing
 // sprites fade from the centre; smoke and fire keep a body so that they do not turn to mud.
@@ -159,6 +157,29 @@ void SetMeshLayout() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(7 * sizeof(float)));
+}
+
+// A mesh made without normals gets the area-weighted average of its faces at each vertex.
+std::vector<Vector3> NormalsOf(const Mesh& mesh) {
+    if (mesh.Normals().size() == mesh.Vertices().size()) {
+        return mesh.Normals();
+    }
+    const auto& v = mesh.Vertices();
+    const auto& t = mesh.Triangles();
+    std::vector<Vector3> normals(v.size());
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
+        for (std::size_t k = 0; k < 3; ++k) {
+            normals[t[i + k]] = normals[t[i + k]] + face;
+        }
+    }
+    for (Vector3& n : normals) {
+        n = n.Normalized();
+    }
+    return normals;
 }
 
 void SetEffectLayout() {
@@ -241,6 +262,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     }
     const auto& vertices = mesh.Vertices();
     const auto& colors = mesh.Colors();
+    const std::vector<Vector3> normals = detail::NormalsOf(mesh);
     std::vector<float> data;
     data.reserve(vertices.size() * detail::kMeshFloats);
     Vector3 lo = vertices.empty() ? Vector3{} : vertices[0];
@@ -249,7 +271,8 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vector3 v = vertices[i];
         const Color c = colors.empty() ? Color{} : colors[i];
-        data.insert(data.end(), {v.x, v.y, v.z, c.r, c.g, c.b, c.a});
+        const Vector3 n = normals[i];
+        data.insert(data.end(), {v.x, v.y, v.z, c.r, c.g, c.b, c.a, n.x, n.y, n.z});
         gpu.translucent = gpu.translucent || c.a < 0.999f;
         lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
