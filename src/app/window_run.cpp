@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "content/content_prewarm.h"
 #include "content/models/model_library.h"
 #include "content/scenes.h"
 #include "core/game_manager.h"
@@ -139,6 +140,8 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         script = InputScript::Load(*options.inputScript);
     }
 
+    // Started first: the caches build while the window opens and the splash plays.
+    const ContentPrewarm prewarm;
     Engine engine;
     // With no sound device this falls back to the null back end by itself.
     engine.Service<AudioSystem>().SelectBackend(AudioBackend::OpenAL);

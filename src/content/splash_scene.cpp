@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "ui/splash_screen_plane_anim.h"
 
 namespace aero {
@@ -17,10 +18,12 @@ namespace {
 using UiBuilder::AddImage;
 
 constexpr int kSplashBuildIndex = 0;
-constexpr float kGrowSeconds = 1.5f;
+// Short, so the game is ready to play within a second of launch.
+constexpr float kGrowSeconds = 0.6f;
 constexpr Color kBackColour = Color::White();  // the sky gradient carries its own colours
 constexpr Color kTrackColour{0.16f, 0.18f, 0.24f, 0.35f};
 constexpr Color kBarColour{1.f, 0.7f, 0.1f};
+constexpr Color kTitleColour{0.16f, 0.18f, 0.24f};
 
 RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
                      Vector2 position) {
@@ -43,6 +46,15 @@ void BuildSplashScene(Scene&) {
     Image* plane = AddImage(screen, "Plane", "Splash/Plane", Color::White());
     RectTransform& picture =
         Place(plane->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 400}, {0, 60});
+
+    auto* title = CreateUIObject("Title", &screen)->AddComponent<Text>();
+    title->text = "AEROLANCET";
+    title->fontSize = 120;
+    title->bold = true;
+    title->alignment = Text::Alignment::MiddleCenter;
+    title->color = kTitleColour;
+    title->raycastTarget = false;
+    Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {1400, 160}, {0, -150});
 
     Image* track = AddImage(screen, "LoadingBar", "Splash/BarTrack", kTrackColour);
     Place(track->gameObject(), {0.5f, 0}, {0.5f, 0}, {900, 36}, {0, 160});

@@ -194,8 +194,8 @@ TEST(ExitWhenReady, ExitsOnceTheStartMenuTakesInputAndSaysWhen) {
         << lines[0];
     ASSERT_TRUE(std::regex_match(lines[1], ready, std::regex(R"(ready after (\d+\.\d{3}) s)")))
         << lines[1];
-    // The splash comes first, and its growing picture alone takes longer than a second.
-    EXPECT_GT(std::stod(ready[1]) - std::stod(first[1]), 1.0) << lines[0] << ", " << lines[1];
+    // The splash comes first: its picture grows for over half a second before the game loads.
+    EXPECT_GT(std::stod(ready[1]) - std::stod(first[1]), 0.5) << lines[0] << ", " << lines[1];
 }
 
 }  // namespace
