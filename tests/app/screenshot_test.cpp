@@ -1,3 +1,7 @@
+// GCC 12 at -O2 with the sanitizers reports std::function members inside <regex>'s automaton as
+// maybe uninitialized; they are not, and the warning is about the library, not this file.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
