@@ -8,12 +8,14 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -131,6 +133,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     constexpr double kFixedStep = 1.0 / 60.0;
     // Longer real frames (a stall, a dragged window) are clamped so the game never leaps.
     constexpr double kMaxFrameTime = 0.1;
+    constexpr double kMinFrameTime = 1.0 / 144.0;
     if (options.dataDir) {
         DataFolder::SetOverride(*options.dataDir);
     }
@@ -202,6 +205,14 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
             }
         }
         window.SwapBuffers();
+        if (!options.screenshot) {
+            // Where vsync is refused or ignored (some drivers, virtual displays) the loop would
+            // spin as fast as it can; past this rate nobody sees a difference.
+            const double spare = last + kMinFrameTime - Window::Seconds();
+            if (spare > 0) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(spare));
+            }
+        }
         if (options.exitWhenReady && frame == 1) {
             out << "first frame after " << std::fixed << std::setprecision(3)
                 << SecondsSinceProcessStart() << " s\n";

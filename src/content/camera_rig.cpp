@@ -9,6 +9,8 @@
 #include "plane/on_screen_button.h"
 #include "plane/on_screen_joystick.h"
 #include "plane/plane_camera.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/camera/camera_output_follower.h"
 #include "platform/camera/impulse_source.h"
 #include "platform/camera/virtual_camera.h"
 #include "platform/core/game_object.h"
@@ -86,6 +88,11 @@ CameraRig BuildCameraRig(GameEvents& events) {
     followLens->lens.farClip = 120.f;
     // Inactive until the first run, so the camera's start (and its zoom-out) happens then.
     follow->SetActive(false);
+
+    // The ears of the game ride on the drawn view, so positional sounds pan as the screen shows.
+    GameObject* mainCamera = GameObject::Create("MainCamera");
+    mainCamera->AddComponent<CameraOutputFollower>();
+    mainCamera->AddComponent<AudioListener>();
 
     GameObject* switcher = GameObject::Create("CameraSwitch");
     auto* impulse = switcher->AddComponent<ImpulseSource>();
