@@ -15,6 +15,17 @@ std::shared_ptr<Material> EffectMaterial(Material::BlendMode blend) {
     return material;
 }
 
+void PaintAsFire(ParticleSystem& fx) {
+    fx.startColor = {Color::White(), Color(1.f, 0.95f, 0.85f)};
+    fx.colorOverLifetime = Gradient({{Color(1.f, 0.92f, 0.5f), 0.f},
+                                     {Color(1.f, 0.5f, 0.14f), 0.25f},
+                                     {Color(0.85f, 0.3f, 0.12f), 0.4f},
+                                     {Color(0.42f, 0.41f, 0.42f), 0.65f},
+                                     {Color(0.32f, 0.32f, 0.34f), 1.f}},
+                                    {{1.f, 0.f}, {0.8f, 0.5f}, {0.f, 1.f}});
+    fx.sharedMaterial = EffectMaterial(Material::BlendMode::Transparent);
+}
+
 ParticleSystem& AddEffect(GameObject& root, float duration, int burst, float rate) {
     auto* fx = root.AddComponent<ParticleSystem>();
     fx->playOnAwake = false;

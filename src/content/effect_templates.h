@@ -25,6 +25,10 @@ ParticleSystem& AddEffect(GameObject& root, float duration, int burst, float rat
 ParticleSystem& AddPooledEffect(GameObject& root, float lifetime, float duration, int burst,
                                 float rate);
 
+/// Colours a burning plane's trail: flames born yellow-white that redden, then cool to grey smoke
+/// and thin away. Alpha-blended, so the smoke stays grey over the sea rather than turning brown.
+void PaintAsFire(ParticleSystem& fx);
+
 /// Sparks thrown off by a hit.
 const ObjectTemplate& HitSparks();
 /// Rising green and pink sparkles around a healed plane.

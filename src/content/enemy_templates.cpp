@@ -217,10 +217,7 @@ const ObjectTemplate& EnemyTemplates::FireEffect() {
         fx.startLifetime = {0.4f, 0.8f};
         fx.startSpeed = {0.5f, 2.f};
         fx.startSize = {0.9f, 1.6f};
-        fx.startColor = {Color(1.f, 0.7f, 0.2f), Color(1.f, 0.3f, 0.1f)};
-        fx.colorOverLifetime = Gradient({{Color::White(), 0.f}, {Color(0.25f, 0.25f, 0.25f), 1.f}},
-                                        {{1.f, 0.f}, {0.f, 1.f}});
-        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Transparent);
+        EffectTemplates::PaintAsFire(fx);
     });
     return made;
 }

@@ -71,12 +71,9 @@ const ObjectTemplate& DyingFire() {
         fx.startLifetime = {0.5f, 0.9f};
         fx.startSpeed = {0.5f, 2.f};
         fx.startSize = {0.8f, 1.5f};
-        fx.startColor = {Color(1.f, 0.75f, 0.2f), Color(1.f, 0.35f, 0.1f)};
-        fx.colorOverLifetime = Gradient({{Color::White(), 0.f}, {Color(0.3f, 0.3f, 0.3f), 1.f}},
-                                        {{1.f, 0.f}, {0.f, 1.f}});
+        EffectTemplates::PaintAsFire(fx);
         // Left behind as the plane flies on: a trail of fire and smoke.
         fx.simulationSpace = ParticleSystem::SimulationSpace::World;
-        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Transparent);
     });
     return made;
 }
