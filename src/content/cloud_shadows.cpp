@@ -7,6 +7,7 @@
 
 #include "content/cloud_shadow_drift.h"
 #include "content/models/scenery_meshes.h"
+#include "content/scenery_random.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
@@ -18,24 +19,6 @@ namespace aero {
 namespace {
 
 using Shadow = CloudShadows::Shadow;
-
-/// splitmix64, our own, so the layout never touches the game's sequence.
-class ShadowRng {
-  public:
-    explicit ShadowRng(std::uint64_t seed) : state_(seed) {}
-
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    float Value() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
-
-  private:
-    std::uint64_t state_;
-};
 
 constexpr int kBands = 28;
 /// The bands nearest each pole stay empty: there a band is so short that it would spin its
@@ -86,7 +69,7 @@ std::string CloudShadows::ShadowName(int index) {
 }
 
 Vector3 CloudShadows::WindAxis(std::uint64_t seed) {
-    ShadowRng rng(seed);
+    SceneryRandom rng(seed);
     const float z = rng.Range(-1.f, 1.f);
     const float azimuth = rng.Range(0.f, 2.f * Mathf::PI);
     const float r = std::sqrt(1.f - z * z);
@@ -96,7 +79,7 @@ Vector3 CloudShadows::WindAxis(std::uint64_t seed) {
 std::vector<CloudShadows::Shadow> CloudShadows::Layout(std::uint64_t seed) {
     const Vector3 axis = WindAxis(seed);
     const Frame frame = WindFrame(axis);
-    ShadowRng rng(seed ^ 0x2545f4914f6cdd1dull);
+    SceneryRandom rng(seed ^ 0x2545f4914f6cdd1dull);
     float weights = 0.f;
     for (int band = kPolarBandsSkipped; band < kBands - kPolarBandsSkipped; ++band) {
         weights += std::sin(BandCenterAngle(band));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "content/cloud_shadows.h"
+#include "content/scenery_random.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
@@ -15,25 +16,6 @@ namespace {
 
 using Kind = WorldScenery::Kind;
 using Feature = WorldScenery::Feature;
-
-/// splitmix64: small, fast and fully ours, so the scatter never touches the game's sequence.
-class SceneryRng {
-  public:
-    explicit SceneryRng(std::uint64_t seed) : state_(seed) {}
-
-    std::uint64_t Next() {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    /// Uniform in [0, 1).
-    float Value() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Value(); }
-
-  private:
-    std::uint64_t state_;
-};
 
 struct CubeFace {
     Vector3 normal;
@@ -103,7 +85,7 @@ Vector3 WorldScenery::PatchCenter(int index) {
 
 std::vector<WorldScenery::Feature> WorldScenery::PatchFeatures(int index, std::uint64_t seed) {
     const Tile tile = TileOf(index);
-    SceneryRng rng(seed ^ (static_cast<std::uint64_t>(index) + 1) * 0xd1b54a32d192ed03ull);
+    SceneryRandom rng(seed ^ (static_cast<std::uint64_t>(index) + 1) * 0xd1b54a32d192ed03ull);
     const float cell = 2.f / (kTilesPerFaceEdge * kCellsPerTileEdge);
     // One wind per patch, so its whitecaps line up like a sea under a steady breeze.
     const float wind = rng.Range(0.f, 360.f);

@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/view_frustum.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
@@ -117,49 +118,9 @@ constexpr float kAdditiveSpriteHardness = 0.0f;
 // Tracers are a few centimetres wide; zoomed out they would vanish below a pixel.
 constexpr float kMinRibbonPixels = 2.5f;
 
-unsigned Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("shader compile failed: ") + log);
-    }
-    return shader;
-}
-
-unsigned Link(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
-        throw std::runtime_error("shader link failed");
-    }
-    return program;
-}
-
+// Position, colour and normal.
 void SetMeshLayout() {
-    constexpr GLsizei stride = kMeshFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(7 * sizeof(float)));
+    SetInterleavedFloatLayout({3, 4, 3});
 }
 
 // A mesh made without normals gets the area-weighted average of its faces at each vertex.
@@ -182,16 +143,9 @@ std::vector<Vector3> NormalsOf(const Mesh& mesh) {
     return normals;
 }
 
+// Position, colour and uv.
 void SetEffectLayout() {
-    constexpr GLsizei stride = kEffectFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(7 * sizeof(float)));
+    SetInterleavedFloatLayout({3, 4, 2});
 }
 
 float Length(Vector3 v) {
@@ -209,9 +163,9 @@ bool IsAdditive(const std::shared_ptr<Material>& material) {
 }  // namespace detail
 
 GlRenderer::GlRenderer(MeshLookup lookup) : lookup_(std::move(lookup)) {
-    program_ = detail::Link(detail::kMeshVertexShader, detail::kMeshFragmentShader);
+    program_ = LinkGlProgram(detail::kMeshVertexShader, detail::kMeshFragmentShader);
     try {
-        effectProgram_ = detail::Link(detail::kEffectVertexShader, detail::kEffectFragmentShader);
+        effectProgram_ = LinkGlProgram(detail::kEffectVertexShader, detail::kEffectFragmentShader);
     } catch (...) {
         glDeleteProgram(program_);
         throw;

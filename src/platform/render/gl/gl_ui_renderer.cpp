@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/render/gl/font_atlas.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/ui_geometry.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -55,21 +56,6 @@ void main() {
 )";
 
 constexpr int kFloatsPerVertex = 9;
-
-GLuint CompileUiShader(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("UI shader compile failed: ") + log);
-    }
-    return shader;
-}
 
 GLuint NewTexture(GLint internalFormat, int width, int height, GLenum format, const void* pixels) {
     GLuint texture = 0;
@@ -270,41 +256,15 @@ struct GlUiRenderer::State {
 
 GlUiRenderer::GlUiRenderer() : state_(std::make_unique<State>()) {
     State& s = *state_;
-    const GLuint vs = detail::CompileUiShader(GL_VERTEX_SHADER, detail::kUiVertexShader);
-    GLuint fs = 0;
-    try {
-        fs = detail::CompileUiShader(GL_FRAGMENT_SHADER, detail::kUiFragmentShader);
-    } catch (...) {
-        glDeleteShader(vs);
-        throw;
-    }
-    s.program = glCreateProgram();
-    glAttachShader(s.program, vs);
-    glAttachShader(s.program, fs);
-    glLinkProgram(s.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(s.program);
-        throw std::runtime_error("UI shader link failed");
-    }
+    s.program = LinkGlProgram(detail::kUiVertexShader, detail::kUiFragmentShader);
     s.screenLocation = glGetUniformLocation(s.program, "uScreen");
 
     glGenVertexArrays(1, &s.vao);
     glGenBuffers(1, &s.vbo);
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    constexpr GLsizei stride = detail::kFloatsPerVertex * sizeof(float);
-    const GLint sizes[4] = {2, 2, 4, 1};
-    std::size_t offset = 0;
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        offset += static_cast<std::size_t>(sizes[i]);
-    }
+    // Position, uv, colour and mode.
+    SetInterleavedFloatLayout({2, 2, 4, 1});
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
