@@ -10,6 +10,15 @@
 
 namespace aero {
 
+std::vector<Vector2> ScaledOutline(const std::vector<Vector2>& outline, float scale) {
+    std::vector<Vector2> out;
+    out.reserve(outline.size());
+    for (const Vector2 p : outline) {
+        out.push_back(p * scale);
+    }
+    return out;
+}
+
 namespace detail {
 
 float SignedArea2(const std::vector<Vector2>& outline) {

@@ -83,6 +83,9 @@ class MeshBuilder {
     std::vector<Triangle> triangles_;
 };
 
+/// Every point of a 2D outline multiplied by `scale` about the origin.
+std::vector<Vector2> ScaledOutline(const std::vector<Vector2>& outline, float scale);
+
 namespace detail {
 
 /// Ear-clipping triangulation of a simple polygon; index triples wound counter-clockwise in the

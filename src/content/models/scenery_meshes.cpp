@@ -80,14 +80,6 @@ std::vector<Vector2> Outline(ShapeNoise& noise, int corners, float radius, Vecto
     return out;
 }
 
-std::vector<Vector2> Scaled(const std::vector<Vector2>& outline, float s) {
-    std::vector<Vector2> out;
-    for (Vector2 p : outline) {
-        out.push_back(p * s);
-    }
-    return out;
-}
-
 /// Builds one low mound: rings from the outermost (on the sea) inwards and upwards and a peak over
 /// the innermost. It has no underside: nothing sees one from above the sea, and from the menu near
 /// the planet's centre, where the sea is culled as a back face, undersides would speckle the sky.
@@ -134,10 +126,10 @@ void AddIsland(MeshBuilder& b, const Feature& f, Vector3 origin) {
     const float sand = f.footprint / 1.55f;
     std::vector<Vector2> beach = Outline(noise, 8, sand, {1.f, noise.Range(0.7f, 1.f)}, 0.12f);
     Mound m(b, frame);
-    m.Ring(Scaled(beach, 1.55f), kSeaLevel, kReefDeep);
-    m.Ring(Scaled(beach, 1.25f), kSeaLevel + 0.04f, kReefDeep);
+    m.Ring(ScaledOutline(beach, 1.55f), kSeaLevel, kReefDeep);
+    m.Ring(ScaledOutline(beach, 1.25f), kSeaLevel + 0.04f, kReefDeep);
     m.Ring(beach, kSeaLevel + 0.08f, kShallows);
-    m.Ring(Scaled(beach, 0.72f), 0.55f, ModelPalette::kSand);
+    m.Ring(ScaledOutline(beach, 0.72f), 0.55f, ModelPalette::kSand);
     const Vector2 hill{noise.Range(-0.2f, 0.2f) * sand, noise.Range(-0.2f, 0.2f) * sand};
     const bool rocky = noise.Range(0.f, 1.f) < 0.25f;
     m.Peak(hill, noise.Range(1.2f, 2.2f), rocky ? ModelPalette::kRock : ModelPalette::kGrass);
@@ -149,9 +141,9 @@ void AddSandbar(MeshBuilder& b, const Feature& f, Vector3 origin) {
     const float length = f.footprint / 1.4f;
     std::vector<Vector2> bar = Outline(noise, 8, length, {1.f, noise.Range(0.25f, 0.4f)}, 0.1f);
     Mound m(b, frame);
-    m.Ring(Scaled(bar, 1.4f), kSeaLevel, kReefDeep);
+    m.Ring(ScaledOutline(bar, 1.4f), kSeaLevel, kReefDeep);
     m.Ring(bar, kSeaLevel + 0.06f, kShallows);
-    m.Ring(Scaled(bar, 0.75f), 0.28f, kWetSand);
+    m.Ring(ScaledOutline(bar, 0.75f), 0.28f, kWetSand);
     m.Peak({noise.Range(-0.3f, 0.3f) * length, 0.f}, 0.42f, ModelPalette::kSand);
 }
 
@@ -161,7 +153,7 @@ void AddRock(MeshBuilder& b, const Feature& f, Vector3 origin) {
     const float rock = f.footprint / 1.6f;
     std::vector<Vector2> base = Outline(noise, 5, rock, {1.f, 1.f}, 0.1f);
     Mound m(b, frame);
-    m.Ring(Scaled(base, 1.6f), kSeaLevel, kFoam);
+    m.Ring(ScaledOutline(base, 1.6f), kSeaLevel, kFoam);
     m.Ring(base, kSeaLevel + 0.05f, kFoam);
     const bool dark = noise.Range(0.f, 1.f) < 0.5f;
     m.Peak({noise.Range(-0.2f, 0.2f) * rock, 0.f}, noise.Range(0.8f, 1.8f) * rock + 0.3f,

@@ -56,14 +56,6 @@ std::vector<Vector2> IslandOutline(WorldMeshes::IslandShape shape) {
     return outline;
 }
 
-std::vector<Vector2> Scaled(const std::vector<Vector2>& outline, float s) {
-    std::vector<Vector2> out;
-    for (Vector2 p : outline) {
-        out.push_back(p * s);
-    }
-    return out;
-}
-
 }  // namespace
 
 MeshBuilder WorldMeshes::Ocean(float radius, int frequency) {
@@ -82,15 +74,15 @@ MeshBuilder WorldMeshes::Island(IslandShape shape) {
     b.AddLoft(outline, -0.6f, 0.3f, 0.85f, {0.f, 0.f}, ModelPalette::kSand, ModelPalette::kSand,
               ModelPalette::kSand);
     if (shape == IslandShape::Rocky) {
-        b.AddLoft(Scaled(outline, 0.7f), 0.25f, 0.8f, 0.75f, {0.f, 0.f}, ModelPalette::kRock,
+        b.AddLoft(ScaledOutline(outline, 0.7f), 0.25f, 0.8f, 0.75f, {0.f, 0.f}, ModelPalette::kRock,
                   ModelPalette::kRock, ModelPalette::kRock);
         b.AddCylinder({0.6f, 0.7f, 0.3f}, {0.4f, 2.2f, 0.2f}, 1.1f, 0.15f, 5, ModelPalette::kRock);
         b.AddCylinder({-0.9f, 0.7f, -0.4f}, {-0.8f, 1.6f, -0.5f}, 0.8f, 0.1f, 5,
                       Color(0.47f, 0.47f, 0.5f));
         return b;
     }
-    b.AddLoft(Scaled(outline, 0.78f), 0.25f, 0.9f, 0.8f, {0.f, 0.f}, ModelPalette::kDarkGrass,
-              ModelPalette::kGrass, ModelPalette::kGrass);
+    b.AddLoft(ScaledOutline(outline, 0.78f), 0.25f, 0.9f, 0.8f, {0.f, 0.f},
+              ModelPalette::kDarkGrass, ModelPalette::kGrass, ModelPalette::kGrass);
     switch (shape) {
         case IslandShape::Round:
             b.AddCylinder({0.5f, 0.8f, 0.3f}, {0.3f, 1.8f, 0.1f}, 1.4f, 0.2f, 6,
