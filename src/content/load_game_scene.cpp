@@ -25,6 +25,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "ui/canvas_manager.h"
+#include "ui/start_ui.h"
 
 namespace aero {
 namespace {
@@ -61,10 +62,12 @@ void BuildLoadGameScene(Scene&) {
     auto* canvasManager = GameObject::Create("CanvasManager")->AddComponent<CanvasManager>();
     canvasManager->canvasList = BuildScreens();
     BuildHud(ScreenRoot(*canvasManager, CanvasID::MAINGAME), events);
-    BuildStartMenu(ScreenRoot(*canvasManager, CanvasID::STARTMENU), events,
-                   engine.Service<AudioSystem>().GameMixer());
+    StartUI* startMenu = BuildStartMenu(ScreenRoot(*canvasManager, CanvasID::STARTMENU), events,
+                                        engine.Service<AudioSystem>().GameMixer());
     BuildGoalUI(ScreenRoot(*canvasManager, CanvasID::STARTMENU),
                 ScreenRoot(*canvasManager, CanvasID::ENDSCREEN), events, run, GameGoals());
+    // Drawn, and so hit, after the goal panel: the settings panel opens over it.
+    startMenu->transform().SetAsLastSibling();
 
     auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gameManager->gameEvents = &events;

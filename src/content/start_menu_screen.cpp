@@ -21,7 +21,7 @@ namespace {
 using UiBuilder::AddImage;
 using UiBuilder::Place;
 
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.97f};
+constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 1.f};
 constexpr Color kInkColour{0.16f, 0.18f, 0.24f};
 constexpr Color kStartColour{0.98f, 0.55f, 0.12f};
 constexpr Color kButtonColour{0.1f, 0.66f, 0.7f};
