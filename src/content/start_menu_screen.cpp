@@ -71,7 +71,8 @@ Slider* AddVolumeSlider(Transform& panel, const char* name, const char* caption,
     Stretch(fill->gameObject(), {0, 0});
     Image* handle = AddImage(track->transform(), "Handle", "Menu/SliderHandle", kInkColour, false);
     RectTransform& handleRect = *RectTransform::Of(handle->gameObject());
-    handleRect.SetSizeDelta({48, 48});
+    // The slider stretches the handle over the track's height (36): 12 more makes a 48 circle.
+    handleRect.SetSizeDelta({48, 12});
 
     auto* slider = track->gameObject().AddComponent<Slider>();
     slider->fillRect = RectTransform::Of(fill->gameObject());
