@@ -12,23 +12,22 @@
 namespace aero {
 
 void Alive::ReduceHealth(int damageAmount) {
-    if (currentHealth <= 0) {
+    // Dead means dead until the plane is started again: a heal in the dying phase or after the
+    // death lifts the health above 0 but must not let hits through, or a second death sequence
+    // would run (and end whatever run is under way when its explosion comes).
+    if (currentHealth <= 0 || isDead) {
         return;
     }
     currentHealth -= Mathf::RoundToInt(damageMultiplier * static_cast<float>(damageAmount));
     if (currentHealth <= 0) {
         currentHealth = 0;
         isDead = true;
-        // A heal in the dying phase lets a second hit through; the first explosion still
-        // stands, and a second one would end the next run or count the kill twice.
-        if (!IsInvoking("Explosion")) {
-            if (fire != nullptr) {
-                ObjectPool::Current().Spawn(*fire, transform().Position(), transform().Rotation(),
-                                            &transform());
-            }
-            StartCoroutine(OnDeathTrail());
-            Invoke("Explosion", kExplosionDelay, [this] { Explosion(); });
+        if (fire != nullptr) {
+            ObjectPool::Current().Spawn(*fire, transform().Position(), transform().Rotation(),
+                                        &transform());
         }
+        StartCoroutine(OnDeathTrail());
+        Invoke("Explosion", kExplosionDelay, [this] { Explosion(); });
     }
     OnDamageRecieved();
 }

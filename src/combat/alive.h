@@ -23,7 +23,7 @@ class Alive : public Behaviour {
     std::int32_t maxHealth = 100;
     std::int32_t currentHealth = 0;  // 0 means dead; subclasses fill it when a life begins
     float damageMultiplier = 1.f;
-    bool isDead = false;                   // set by the lethal hit; only an enemy's spawn clears it
+    bool isDead = false;                   // set by the lethal hit; cleared when the plane restarts
     const ObjectTemplate* fire = nullptr;  // pooled, attached to the object at the lethal hit
     const ObjectTemplate* explosion = nullptr;  // pooled, left where the object blew up
 

@@ -79,18 +79,30 @@ const ObjectTemplate& HealSparkles() {
 
 const ObjectTemplate& Explosion() {
     static const ObjectTemplate made("Explosion", [](GameObject& root) {
-        ParticleSystem& fx = AddPooledEffect(root, 2.f, 0.3f, 100, 0.f);
+        // Blended rather than added: over the bright sea added light burns out to white, and a
+        // blended fireball keeps its yellow-orange heart and leaves grey smoke.
+        ParticleSystem& fx = AddPooledEffect(root, 2.f, 0.3f, 60, 0.f);
         fx.shape.radius = 1.f;
-        fx.startLifetime = {0.5f, 1.5f};
-        fx.startSpeed = {6.f, 18.f};
-        fx.startSize = {1.2f, 3.2f};
-        fx.startColor = {Color(1.f, 0.95f, 0.5f), Color(1.f, 0.4f, 0.1f)};
-        fx.colorOverLifetime = Gradient({{Color::White(), 0.f},
-                                         {Color(1.f, 0.5f, 0.2f), 0.3f},
-                                         {Color(0.25f, 0.25f, 0.25f), 1.f}},
-                                        {{1.f, 0.f}, {0.8f, 0.4f}, {0.f, 1.f}});
-        fx.endSizeMultiplier = 0.4f;
-        fx.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
+        fx.startLifetime = {0.4f, 1.1f};
+        fx.startSpeed = {4.f, 12.f};
+        fx.startSize = {1.4f, 3.4f};
+        fx.endSizeMultiplier = 0.6f;
+        PaintAsFire(fx);
+
+        // The first instant's flash: a few short-lived glows that add light. It plays each time
+        // the pool brings the explosion back, since re-enabling replays it.
+        GameObject* flashObject = GameObject::Create("Flash", &root.transform());
+        ParticleSystem& flash = AddEffect(*flashObject, 0.1f, 8, 0.f);
+        flash.playOnAwake = true;
+        flash.simulationSpace = ParticleSystem::SimulationSpace::World;
+        flash.shape.radius = 0.8f;
+        flash.startLifetime = {0.12f, 0.25f};
+        flash.startSpeed = {0.f, 3.f};
+        flash.startSize = {3.f, 5.f};
+        flash.startColor = {Color(1.f, 0.85f, 0.45f), Color(1.f, 0.7f, 0.3f)};
+        flash.colorOverLifetime =
+            Gradient::TwoColor(Color::White(), Color(1.f, 0.5f, 0.2f).WithAlpha(0.f));
+        flash.sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
     });
     return made;
 }

@@ -112,6 +112,7 @@ void PlaneController::SetPlaneData() {
     maxForwardSpeed = FlightSpeed(data->maxForwardSpeed);
     maxHealth = data->maxHealth;
     currentHealth = data->maxHealth;
+    isDead = false;
     yRotationSpeed = data->yRotationSpeed;
     acceleration = data->accelaration;
     decelaration = data->decelaration;

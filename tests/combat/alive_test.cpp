@@ -165,15 +165,17 @@ TEST_F(AliveTest, HealingWhileDyingRaisesHealthButTheObjectStillExplodes) {
     EXPECT_TRUE(alive->isDead);
 }
 
-TEST_F(AliveTest, ASecondLethalHitAfterAHealWhileDyingExplodesOnlyOnce) {
+TEST_F(AliveTest, AHealWhileDyingLetsNoHitThroughAndTheObjectExplodesOnce) {
     alive->ReduceHealth(100);
     clock.Seconds(1);
     alive->IncreaseHealth(25);
     alive->ReduceHealth(25);
-    EXPECT_EQ(alive->currentHealth, 0);
+    EXPECT_EQ(alive->currentHealth, 25) << "dead stays dead until restarted";
     clock.Seconds(5);
-    EXPECT_THAT(alive->calls, ElementsAre("trail begins", "damage 0", "trail ends", "heal 25",
-                                          "damage 0", "death"));
+    alive->ReduceHealth(25);
+    EXPECT_EQ(alive->currentHealth, 25);
+    EXPECT_THAT(alive->calls,
+                ElementsAre("trail begins", "damage 0", "trail ends", "heal 25", "death"));
     EXPECT_EQ(Spawned(fireEffect).size(), 1u);
     EXPECT_EQ(Spawned(explosionEffect).size(), 1u);
 }

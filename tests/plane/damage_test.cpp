@@ -133,6 +133,7 @@ TEST_F(DamageTest, AcceptedHitsTakeHealthShakeTheModelSpawnTheHitEffectAndReport
         Tweens::Kill(Model());
         Model().SetLocalRotation(Quaternion::Identity());
         plane->currentHealth = c.health;
+        plane->isDead = false;  // each case is a plane as a run starts it
         plane->transform().SetPosition({1, 2, 3});
         damages.clear();
         hits.clear();
@@ -263,6 +264,27 @@ TEST_F(DamageTest, AHealDuringTheDyingPhaseShowsButTheRunStillEnds) {
     EXPECT_THAT(healths, ElementsAre(10));
     Until(hitAt + 2.75);
     EXPECT_THAT(states, ElementsAre("GameStarted", "GameEnded"));
+}
+
+// The healed health must not let hits through: a second death sequence would end the next run
+// when its explosion came.
+TEST_F(DamageTest, AfterAHealWhileDyingNoHitCountsUntilTheNextRun) {
+    StartRun();
+    plane->currentHealth = 5;
+    plane->ReduceHealth(5);
+    Seconds(1);
+    plane->IncreaseHealth(10);
+    plane->ReduceHealth(10);
+    Seconds(2);
+    plane->ReduceHealth(10);
+    EXPECT_EQ(plane->currentHealth, 10);
+    EXPECT_THAT(damages, ElementsAre(Damage(plane->maxHealth, 0))) << "only the lethal hit reports";
+
+    StartRun();
+    Seconds(4);
+    EXPECT_THAT(states, ElementsAre("GameStarted", "GameEnded", "GameStarted"));
+    plane->ReduceHealth(10);
+    EXPECT_EQ(plane->currentHealth, plane->maxHealth - 10);
 }
 
 TEST_F(DamageTest, AMissileLockedLessThanTheLaunchWaitBeforeTheDeathNeverLaunches) {
