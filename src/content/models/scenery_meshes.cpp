@@ -18,7 +18,8 @@ using Kind = WorldScenery::Kind;
 constexpr Color kReefDeep{0.12f, 0.58f, 0.66f};
 constexpr Color kShallows{0.42f, 0.86f, 0.80f};
 constexpr Color kFoam{0.86f, 0.95f, 0.97f};
-constexpr Color kWhitecap{0.97f, 0.99f, 1.f};
+// A little of the sea in it, so foam reads as foam and not as something flying.
+constexpr Color kWhitecap{0.8f, 0.93f, 0.94f};
 constexpr Color kDarkRock{0.4f, 0.41f, 0.45f};
 constexpr Color kWetSand{0.82f, 0.76f, 0.56f};
 constexpr Color kCloudShadow{0.02f, 0.13f, 0.22f};
