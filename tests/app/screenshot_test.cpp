@@ -148,7 +148,7 @@ TEST_P(ScreenshotTest, ShowsTheExpectedScreen) {
 const std::string kClock = R"(\d\d:\d\d:\d\d)";
 
 ShotCase Splash() {
-    ShotCase c{"splash_640x480_f30", 640, 480, 30, false, {}, {"START", kClock}};
+    ShotCase c{"splash_640x480_f30", 640, 480, 30, false, {{"AEROLANCET", 1}}, {"START", kClock}};
     c.minWarm = 0.6;
     return c;
 }
