@@ -163,6 +163,12 @@ void Window::ReleaseHeldInput() {
     }
 }
 
+void Window::ToggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // The resize event that follows re-lays the canvases.
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 bool Window::PumpEvents() {
     InputSystem& input = InputSystem::Current();
     EventSystem& events = EventSystem::Current();
@@ -191,6 +197,9 @@ bool Window::PumpEvents() {
             case SDL_KEYUP:
                 if (e.type == SDL_KEYDOWN) {
                     FeedEditKey(events, e.key.keysym.sym, e.key.repeat != 0);
+                    if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                        ToggleFullscreen();
+                    }
                 }
                 if (!e.key.repeat) {
                     const std::string name = detail::KeyName(e.key.keysym.sym);

@@ -29,6 +29,8 @@ class Window {
     /// Handles every pending event; false once the user asked to close.
     bool PumpEvents();
     void SwapBuffers();
+    /// Between a desktop-sized fullscreen and a window; F11 does the same.
+    void ToggleFullscreen();
     int Width() const { return width_; }
     int Height() const { return height_; }
     /// Seconds since SDL started, for real frame times.
