@@ -2,34 +2,20 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
-#include "app/autopilot.h"
 #include "app/event_log.h"
+#include "app/run_setup.h"
 #include "content/scenes.h"
 #include "core/game_events.h"
 #include "core/gameloop_data.h"
 #include "platform/core/engine.h"
-#include "platform/device/data_folder.h"
-#include "platform/input/input_script.h"
-#include "platform/input/input_script_player.h"
-#include "platform/random/random.h"
 
 namespace aero {
 
 int RunHeadless(const CommandLine& options, std::ostream& out) {
     constexpr int kFramesPerSecond = 60;
-    if (options.dataDir) {
-        DataFolder::SetOverride(*options.dataDir);
-    }
-    Random::InitState(options.seed.value_or(0));
-    std::optional<InputScript> script;
-    if (options.inputScript) {
-        try {
-            script = InputScript::Load(*options.inputScript);
-        } catch (const std::exception& error) {
-            throw UsageError(error.what());
-        }
-    }
+    std::optional<InputScript> script = PrepareRun(options);
 
     Engine engine;
     RegisterGameContent(engine.Scenes());
@@ -38,17 +24,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         log.emplace(engine.Asset<GameEvents>(), out);
     }
     engine.Scenes().LoadScene(kGameSceneName);
-    if (options.autoplay) {
-        GameObject* pilot = GameObject::Create("Autopilot");
-        pilot->AddComponent<Autopilot>();
-        engine.DontDestroyOnLoad(*pilot);
-    }
-    if (script) {
-        // Outlives scene reloads, so one script can drive several runs.
-        GameObject* driver = GameObject::Create("InputScript");
-        driver->AddComponent<InputScriptPlayer>(std::move(*script), 0.0);
-        engine.DontDestroyOnLoad(*driver);
-    }
+    AddRunDrivers(engine, options.autoplay, std::move(script));
 
     const auto frames =
         static_cast<std::uint64_t>(std::llround(options.seconds * kFramesPerSecond));

@@ -16,9 +16,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "app/autopilot.h"
+#include "app/run_setup.h"
 #include "content/content_prewarm.h"
 #include "content/models/model_library.h"
 #include "content/scenes.h"
@@ -27,10 +28,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/device/data_folder.h"
-#include "platform/input/input_script.h"
-#include "platform/input/input_script_player.h"
-#include "platform/random/random.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/gl_ui_renderer.h"
 #include "platform/ui/button.h"
@@ -134,14 +131,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     // Longer real frames (a stall, a dragged window) are clamped so the game never leaps.
     constexpr double kMaxFrameTime = 0.1;
     constexpr double kMinFrameTime = 1.0 / 144.0;
-    if (options.dataDir) {
-        DataFolder::SetOverride(*options.dataDir);
-    }
-    Random::InitState(options.seed.value_or(0));
-    std::optional<InputScript> script;
-    if (options.inputScript) {
-        script = InputScript::Load(*options.inputScript);
-    }
+    std::optional<InputScript> script = PrepareRun(options);
 
     // Started first: the caches build while the window opens and the splash plays.
     const ContentPrewarm prewarm;
@@ -164,16 +154,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     engine.Scenes().LoadScene(kSplashSceneIndex);
     // These outlive the splash's switch to the game scene.
     CreateOcean();
-    if (options.autoplay) {
-        GameObject* pilot = GameObject::Create("Autopilot");
-        pilot->AddComponent<Autopilot>();
-        engine.DontDestroyOnLoad(*pilot);
-    }
-    if (script) {
-        GameObject* driver = GameObject::Create("InputScript");
-        driver->AddComponent<InputScriptPlayer>(std::move(*script), 0.0);
-        engine.DontDestroyOnLoad(*driver);
-    }
+    AddRunDrivers(engine, options.autoplay, std::move(script));
 
     double clock = 0.0;
     double last = Window::Seconds();

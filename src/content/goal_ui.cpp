@@ -20,38 +20,16 @@ namespace aero {
 namespace {
 
 using UiBuilder::AddImage;
+using UiBuilder::AddLabel;
+using UiBuilder::Place;
 
 constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.97f};
-constexpr Color kInkColour{0.16f, 0.18f, 0.24f};
 constexpr Color kBadgeColour{1.f, 0.76f, 0.18f};
 constexpr Color kBarBackColour{0.82f, 0.8f, 0.76f};
 constexpr Color kKillColour{0.86f, 0.24f, 0.2f};
 constexpr Color kTimeColour{0.1f, 0.66f, 0.7f};
 constexpr Color kScoreColour{1.f, 0.7f, 0.1f};
 constexpr Color kButtonColour{0.98f, 0.55f, 0.12f};
-
-RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                     Vector2 size, Vector2 position) {
-    RectTransform& rect = *RectTransform::Of(object);
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetPivot(pivot);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
-
-Text* AddText(Transform& parent, const char* name, std::string text, float fontSize,
-              Text::Alignment alignment) {
-    GameObject* object = CreateUIObject(name, &parent);
-    auto* label = object->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->bold = true;
-    label->alignment = alignment;
-    label->color = kInkColour;
-    label->raycastTarget = false;
-    return label;
-}
 
 struct ScoreRow {
     Text* value = nullptr;
@@ -67,11 +45,11 @@ ScoreRow AddScoreRow(Transform& card, const char* name, const char* caption, flo
     RectTransform& rowRect =
         Place(*row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {540, 150}, {0, y});
 
-    Text* label = AddText(rowRect, "Caption", caption, 30, Text::Alignment::MiddleLeft);
+    Text* label = AddLabel(rowRect, "Caption", caption, 30, Text::Alignment::MiddleLeft);
     Place(label->gameObject(), {0, 1}, {0, 1}, {0, 1}, {300, 56}, {0, 0});
 
     ScoreRow made;
-    made.value = AddText(rowRect, "Value", "0", 44, Text::Alignment::MiddleRight);
+    made.value = AddLabel(rowRect, "Value", "0", 44, Text::Alignment::MiddleRight);
     Place(made.value->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {240, 56}, {-120, -28});
 
     made.background = AddImage(rowRect, "BarBG", "Goal/BarTrack", kBarBackColour);
@@ -90,19 +68,19 @@ void BuildGoalPanel(GoalManager& manager, Transform& menuScreen) {
     Image* panel = AddImage(menuScreen, "GoalPanel", "Goal/Panel", kPanelColour);
     RectTransform& rect =
         Place(panel->gameObject(), {1, 1}, {1, 1}, {1, 1}, {700, 300}, {-40, -170});
-    Text* title = AddText(rect, "Title", "LEVEL GOAL", 30, Text::Alignment::MiddleCenter);
+    Text* title = AddLabel(rect, "Title", "LEVEL GOAL", 30, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 56}, {0, -12});
 
     Image* shield = AddImage(rect, "LevelShield", "Goal/Shield", kBadgeColour);
     RectTransform& badge =
         Place(shield->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {170, 170}, {109, -24});
-    Text* level = AddText(badge, "CurrentLevelText", "1", 72, Text::Alignment::MiddleCenter);
+    Text* level = AddLabel(badge, "CurrentLevelText", "1", 72, Text::Alignment::MiddleCenter);
     Place(level->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 
     // Sized for the longest goal line, "Destroy 100 enemy aircraft".
-    Text* kills = AddText(rect, "EnemiesKillText", "", 28, Text::Alignment::MiddleLeft);
+    Text* kills = AddLabel(rect, "EnemiesKillText", "", 28, Text::Alignment::MiddleLeft);
     Place(kills->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-230, 60}, {214, 16});
-    Text* time = AddText(rect, "ExpectedTimeText", "", 28, Text::Alignment::MiddleLeft);
+    Text* time = AddLabel(rect, "ExpectedTimeText", "", 28, Text::Alignment::MiddleLeft);
     Place(time->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-230, 60}, {214, -64});
 
     manager.goalPanel = &panel->gameObject();
@@ -118,7 +96,7 @@ void BuildScoreCard(GoalManager& manager, Transform& endScreen) {
     Image* panel = AddImage(endScreen, "GoalScoreCard", "Goal/Panel", kPanelColour);
     RectTransform& card =
         Place(panel->gameObject(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {600, 760}, {-360, 0});
-    Text* title = AddText(card, "Title", "LEVEL GOAL", 36, Text::Alignment::MiddleCenter);
+    Text* title = AddLabel(card, "Title", "LEVEL GOAL", 36, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 64}, {0, -20});
 
     const ScoreRow kills = AddScoreRow(card, "KillRow", "Enemies", 190, kKillColour);
@@ -130,7 +108,7 @@ void BuildScoreCard(GoalManager& manager, Transform& endScreen) {
     Place(buttonImage->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {380, 100}, {0, 40});
     auto* button = buttonImage->gameObject().AddComponent<Button>();
     Text* label =
-        AddText(buttonImage->transform(), "Label", "NEXT GOAL", 38, Text::Alignment::MiddleCenter);
+        AddLabel(buttonImage->transform(), "Label", "NEXT GOAL", 38, Text::Alignment::MiddleCenter);
     label->color = Color::White();
     Place(label->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
 

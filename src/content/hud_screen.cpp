@@ -15,10 +15,10 @@ namespace aero {
 namespace {
 
 using UiBuilder::AddImage;
+using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
 constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.9f};
-constexpr Color kInkColour{0.16f, 0.18f, 0.24f};
 constexpr Color kCoinColour = Color::White();  // the icons carry their own colours
 constexpr Color kHeartColour = Color::White();
 constexpr Color kRingColour{0.16f, 0.18f, 0.24f, 0.55f};
@@ -27,24 +27,13 @@ constexpr Color kFillColour{1.f, 0.7f, 0.1f};
 constexpr Vector2 kGaugeCentre{-500.f, 500.f};
 constexpr float kGaugeSize = 130.f;
 
-Text* AddText(Transform& parent, const char* name, float fontSize, Text::Alignment alignment) {
-    auto* label = CreateUIObject(name, &parent)->AddComponent<Text>();
-    label->text = "0";
-    label->fontSize = fontSize;
-    label->bold = true;
-    label->alignment = alignment;
-    label->color = kInkColour;
-    label->raycastTarget = false;
-    return label;
-}
-
 /// A rounded panel with an icon left of a count, top-left of the screen.
 Text* AddCounter(Transform& screen, const char* name, const char* icon, Color iconColour, float y) {
     Image* panel = AddImage(screen, name, "Hud/Panel", kPanelColour);
     RectTransform& rect = Place(panel->gameObject(), {0, 1}, {0, 1}, {300, 96}, {40, y});
     Image* symbol = AddImage(rect, "Icon", icon, iconColour);
     Place(symbol->gameObject(), {0, 0.5f}, {0, 0.5f}, {72, 72}, {14, 0});
-    Text* count = AddText(rect, "Count", 56, Text::Alignment::MiddleLeft);
+    Text* count = AddLabel(rect, "Count", "0", 56, Text::Alignment::MiddleLeft);
     Place(count->gameObject(), {0, 0.5f}, {0, 0.5f}, {196, 80}, {100, 0});
     return count;
 }
@@ -66,7 +55,7 @@ MainGameUI* BuildHud(Transform& mainGameScreen, GameEvents& events) {
     Image* clockPanel = AddImage(area, "TimePanel", "Hud/Panel", kPanelColour);
     RectTransform& clock =
         Place(clockPanel->gameObject(), {0.5f, 1}, {0.5f, 1}, {280, 88}, {0, -40});
-    Text* time = AddText(clock, "Time", 52, Text::Alignment::MiddleCenter);
+    Text* time = AddLabel(clock, "Time", "0", 52, Text::Alignment::MiddleCenter);
     time->text = "00:00:00";
     Place(time->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {260, 80}, {0, 0});
 

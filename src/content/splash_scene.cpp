@@ -23,16 +23,6 @@ constexpr float kGrowSeconds = 0.6f;
 constexpr Color kBackColour = Color::White();  // the sky gradient carries its own colours
 constexpr Color kTrackColour{0.16f, 0.18f, 0.24f, 0.35f};
 constexpr Color kBarColour{1.f, 0.7f, 0.1f};
-constexpr Color kTitleColour{0.16f, 0.18f, 0.24f};
-
-RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 size,
-                     Vector2 position) {
-    RectTransform& rect = *RectTransform::Of(object);
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return rect;
-}
 
 }  // namespace
 
@@ -42,24 +32,20 @@ void BuildSplashScene(Scene&) {
     Transform& screen = canvasObject->transform();
 
     Image* back = AddImage(screen, "Background", "Splash/Background", kBackColour);
-    Place(back->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    UiBuilder::Place(back->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Image* plane = AddImage(screen, "Plane", "Splash/Plane", Color::White());
-    RectTransform& picture =
-        Place(plane->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 400}, {0, 60});
+    RectTransform& picture = UiBuilder::Place(plane->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                              {0.5f, 0.5f}, {640, 400}, {0, 60});
 
-    auto* title = CreateUIObject("Title", &screen)->AddComponent<Text>();
-    title->text = "AEROLANCET";
-    title->fontSize = 120;
-    title->bold = true;
-    title->alignment = Text::Alignment::MiddleCenter;
-    title->color = kTitleColour;
-    title->raycastTarget = false;
-    Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {1400, 160}, {0, -150});
+    Text* title =
+        UiBuilder::AddLabel(screen, "Title", "AEROLANCET", 120, Text::Alignment::MiddleCenter);
+    UiBuilder::Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {1400, 160},
+                     {0, -150});
 
     Image* track = AddImage(screen, "LoadingBar", "Splash/BarTrack", kTrackColour);
-    Place(track->gameObject(), {0.5f, 0}, {0.5f, 0}, {900, 36}, {0, 160});
+    UiBuilder::Place(track->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {900, 36}, {0, 160});
     Image* fill = AddImage(track->transform(), "Fill", "Splash/BarFill", kBarColour);
-    Place(fill->gameObject(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    UiBuilder::Place(fill->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* bar = track->gameObject().AddComponent<Slider>();
     bar->fillRect = RectTransform::Of(fill->gameObject());
     bar->interactable = false;

@@ -19,10 +19,11 @@ namespace aero {
 namespace {
 
 using UiBuilder::AddImage;
+using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
 constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 1.f};
-constexpr Color kInkColour{0.16f, 0.18f, 0.24f};
+constexpr Color kInkColour = UiBuilder::kInk;
 constexpr Color kStartColour{0.98f, 0.55f, 0.12f};
 constexpr Color kButtonColour{0.1f, 0.66f, 0.7f};
 constexpr Color kTrackColour{0.82f, 0.8f, 0.76f};
@@ -39,29 +40,19 @@ void Stretch(GameObject& object, Vector2 inset) {
     rect.SetAnchoredPosition({0, 0});
 }
 
-Text* AddText(Transform& parent, const char* name, std::string text, float fontSize) {
-    auto* label = CreateUIObject(name, &parent)->AddComponent<Text>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->bold = true;
-    label->alignment = Text::Alignment::MiddleCenter;
-    label->color = kInkColour;
-    label->raycastTarget = false;
-    return label;
-}
-
 Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
                   Vector2 anchor, Vector2 size, Vector2 position, float fontSize) {
     Image* face = AddImage(parent, name, "Menu/Button", colour, true);
     Place(face->gameObject(), anchor, {0.5f, 0.5f}, size, position);
-    Text* label = AddText(face->transform(), "Label", caption, fontSize);
+    Text* label =
+        AddLabel(face->transform(), "Label", caption, fontSize, Text::Alignment::MiddleCenter);
     Stretch(label->gameObject(), {8, 8});
     return face->gameObject().AddComponent<Button>();
 }
 
 /// A captioned horizontal slider from 0.001 to 1, at 1.
 Slider* AddVolumeSlider(Transform& panel, const char* name, const char* caption, float y) {
-    Text* label = AddText(panel, "Caption", caption, 34);
+    Text* label = AddLabel(panel, "Caption", caption, 34, Text::Alignment::MiddleCenter);
     label->alignment = Text::Alignment::MiddleLeft;
     Place(label->gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {200, 60}, {-300, y});
 
@@ -102,7 +93,8 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
     Image* panelFace = AddImage(area, "SettingsPanel", "Menu/Panel", kPanelColour, true);
     GameObject& panel = panelFace->gameObject();
     Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 560}, {0, 0});
-    Text* title = AddText(panel.transform(), "Title", "SETTINGS", 44);
+    Text* title =
+        AddLabel(panel.transform(), "Title", "SETTINGS", 44, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {500, 70}, {0, -20});
     Slider* sfx = AddVolumeSlider(panel.transform(), "SfxVolumeSlider", "SOUND", 110);
     Slider* music = AddVolumeSlider(panel.transform(), "MusicVolumeSlider", "MUSIC", 10);

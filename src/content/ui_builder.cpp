@@ -1,5 +1,7 @@
 #include "content/ui_builder.h"
 
+#include <utility>
+
 #include "content/sprites/ui_sprite_library.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
@@ -8,14 +10,31 @@
 
 namespace aero::UiBuilder {
 
-RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 size,
-                     Vector2 position) {
+RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                     Vector2 size, Vector2 position) {
     RectTransform& rect = *RectTransform::Of(object);
-    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchors(anchorMin, anchorMax);
     rect.SetPivot(pivot);
     rect.SetSizeDelta(size);
     rect.SetAnchoredPosition(position);
     return rect;
+}
+
+RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 size,
+                     Vector2 position) {
+    return Place(object, anchor, anchor, pivot, size, position);
+}
+
+Text* AddLabel(Transform& parent, const char* name, std::string text, float fontSize,
+               Text::Alignment alignment) {
+    auto* label = CreateUIObject(name, &parent)->AddComponent<Text>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->bold = true;
+    label->alignment = alignment;
+    label->color = kInk;
+    label->raycastTarget = false;
+    return label;
 }
 
 Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "platform/math/color.h"
 #include "platform/math/vector2.h"
+#include "platform/ui/text.h"
 
 namespace aero {
 
@@ -13,9 +16,19 @@ class Transform;
 /// Small helpers the screen builders share to lay out interface objects.
 namespace UiBuilder {
 
+/// The dark blue-grey of every label and glyph on the light panels.
+inline constexpr Color kInk{0.16f, 0.18f, 0.24f};
+
+/// Anchors the object between two corners of its parent, with its pivot, size delta and offset.
+RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                     Vector2 size, Vector2 position);
 /// Anchors the object at one point of its parent, with its pivot, size and offset from there.
 RectTransform& Place(GameObject& object, Vector2 anchor, Vector2 pivot, Vector2 size,
                      Vector2 position);
+
+/// A new bold label in ink under `parent`; it lets pointers through to what lies beneath.
+Text* AddLabel(Transform& parent, const char* name, std::string text, float fontSize,
+               Text::Alignment alignment);
 
 /// A new image under `parent` showing the library's sprite named `spriteName` (a plain coloured
 /// rect for a name the library does not know), nine-sliced when the sprite has borders; callers

@@ -1,0 +1,44 @@
+#include "app/run_setup.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/autopilot.h"
+#include "app/headless_run.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/device/data_folder.h"
+#include "platform/input/input_script_player.h"
+#include "platform/random/random.h"
+
+namespace aero {
+
+std::optional<InputScript> PrepareRun(const CommandLine& options) {
+    if (options.dataDir) {
+        DataFolder::SetOverride(*options.dataDir);
+    }
+    Random::InitState(options.seed.value_or(0));
+    if (!options.inputScript) {
+        return std::nullopt;
+    }
+    try {
+        return InputScript::Load(*options.inputScript);
+    } catch (const std::exception& error) {
+        throw UsageError(error.what());
+    }
+}
+
+void AddRunDrivers(Engine& engine, bool autoplay, std::optional<InputScript> script) {
+    if (autoplay) {
+        GameObject* pilot = GameObject::Create("Autopilot");
+        pilot->AddComponent<Autopilot>();
+        engine.DontDestroyOnLoad(*pilot);
+    }
+    if (script) {
+        GameObject* driver = GameObject::Create("InputScript");
+        driver->AddComponent<InputScriptPlayer>(std::move(*script), 0.0);
+        engine.DontDestroyOnLoad(*driver);
+    }
+}
+
+}  // namespace aero
