@@ -79,6 +79,17 @@ bool IsAdditive(const std::shared_ptr<Material>& material) {
     return material && material->blendMode == Material::BlendMode::Additive;
 }
 
+/// The view's uniforms, which the mesh and the effect programs share by name; the program must be
+/// in use.
+template <typename Uniforms>
+void SetViewUniforms(const Uniforms& uniforms, const Matrix4& viewProjection, Vector3 camera,
+                     float fogNear, float fogFar) {
+    glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    glUniform3f(uniforms.cameraPosition, camera.x, camera.y, camera.z);
+    glUniform3fv(uniforms.fogColor, 1, kSkyColor);
+    glUniform2f(uniforms.fogRange, fogNear, fogFar);
+}
+
 }  // namespace detail
 
 GlRenderer::GlRenderer(MeshLookup lookup) : lookup_(std::move(lookup)) {
@@ -215,11 +226,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     const float fogFar = camera.lens.farClip;
 
     glUseProgram(program_);
-    glUniformMatrix4fv(meshUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-    glUniform3f(meshUniforms_.cameraPosition, camera.position.x, camera.position.y,
-                camera.position.z);
-    glUniform3fv(meshUniforms_.fogColor, 1, detail::kSkyColor);
-    glUniform2f(meshUniforms_.fogRange, fogNear, fogFar);
+    detail::SetViewUniforms(meshUniforms_, viewProjection, camera.position, fogNear, fogFar);
     // The world is a planet, so "above" is towards the camera: the sun sits behind the viewer,
     // raised towards the top of the screen.
     const Vector3 sun = (camera.rotation * Vector3{0.25f, 0.5f, -0.83f}).Normalized();
@@ -348,11 +355,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glFrontFace(GL_CCW);
     if (!effectData_.empty()) {
         glUseProgram(effectProgram_);
-        glUniformMatrix4fv(effectUniforms_.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-        glUniform3f(effectUniforms_.cameraPosition, camera.position.x, camera.position.y,
-                    camera.position.z);
-        glUniform3fv(effectUniforms_.fogColor, 1, detail::kSkyColor);
-        glUniform2f(effectUniforms_.fogRange, fogNear, fogFar);
+        detail::SetViewUniforms(effectUniforms_, viewProjection, camera.position, fogNear, fogFar);
         DrawEffects(ranges);
     }
     glBindVertexArray(0);
