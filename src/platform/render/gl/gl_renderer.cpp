@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <stdexcept>
-#include <string>
 
 #include "platform/camera/camera_brain.h"
 #include "platform/core/engine.h"
