@@ -7,15 +7,15 @@
 #include <cmath>
 #include <vector>
 
-#include "combat/missile.h"
-#include "content/enemy_templates.h"
-#include "content/projectile_templates.h"
-#include "content/scenes.h"
-#include "core/game_manager.h"
-#include "plane/plane_controller.h"
-#include "platform/core/engine.h"
-#include "platform/pool/object_pool.h"
-#include "platform/random/random.h"
+#include "engine/core/engine.h"
+#include "engine/pool/object_pool.h"
+#include "engine/random/random.h"
+#include "game/combat/missile.h"
+#include "game/flow/game_manager.h"
+#include "game/plane/plane_controller.h"
+#include "scenes/scenes.h"
+#include "scenes/templates/enemy_templates.h"
+#include "scenes/templates/projectile_templates.h"
 
 namespace aero::bench {
 

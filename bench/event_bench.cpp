@@ -1,9 +1,9 @@
 // Cost of invoking an event of the shared channel, the way the game raises them every frame.
 #include <benchmark/benchmark.h>
 
-#include "core/game_events.h"
-#include "platform/core/behaviour.h"
-#include "platform/core/engine.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+#include "game/flow/game_events.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/sphere_collider.h"
+#include "engine/core/engine.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/sphere_collider.h"
 
 namespace aero {
 namespace {

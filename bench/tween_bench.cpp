@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/tween/tweens.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/tween/tweens.h"
 
 namespace {
 

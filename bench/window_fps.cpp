@@ -9,9 +9,9 @@
 
 #include "app/window_run.h"
 #include "crowded_fight.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/gl/gl_ui_renderer.h"
-#include "platform/window/window.h"
+#include "desktop/gl/gl_renderer.h"
+#include "desktop/gl/gl_ui_renderer.h"
+#include "desktop/window/window.h"
 
 namespace {
 

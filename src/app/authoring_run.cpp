@@ -1,7 +1,7 @@
 #include "app/authoring_run.h"
 
-#include "content/scenes.h"
-#include "platform/core/engine.h"
+#include "engine/core/engine.h"
+#include "scenes/scenes.h"
 
 namespace aero {
 

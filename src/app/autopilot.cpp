@@ -3,13 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "combat/ai_plane_controller.h"
-#include "core/game_manager.h"
-#include "plane/plane_controller.h"
-#include "platform/core/engine.h"
-#include "platform/input/input_system.h"
-#include "platform/math/mathf.h"
-#include "platform/time/time.h"
+#include "engine/core/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/math/mathf.h"
+#include "engine/time/time.h"
+#include "game/combat/ai_plane_controller.h"
+#include "game/flow/game_manager.h"
+#include "game/plane/plane_controller.h"
 
 namespace aero {
 namespace {

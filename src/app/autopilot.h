@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/behaviour.h"
-#include "platform/math/vector2.h"
+#include "engine/core/behaviour.h"
+#include "engine/math/vector2.h"
 
 namespace aero {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "core/game_events.h"
-#include "core/gameloop_data.h"
-#include "platform/time/time.h"
+#include "engine/time/time.h"
+#include "game/flow/game_events.h"
+#include "game/flow/gameloop_data.h"
 
 namespace aero {
 namespace {

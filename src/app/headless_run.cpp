@@ -6,10 +6,10 @@
 
 #include "app/event_log.h"
 #include "app/run_setup.h"
-#include "content/scenes.h"
-#include "core/game_events.h"
-#include "core/gameloop_data.h"
-#include "platform/core/engine.h"
+#include "engine/core/engine.h"
+#include "game/flow/game_events.h"
+#include "game/flow/gameloop_data.h"
+#include "scenes/scenes.h"
 
 namespace aero {
 

@@ -7,9 +7,9 @@
 #include "app/command_line.h"
 #include "app/headless_run.h"
 #include "app/window_run.h"
-#include "audio/sound_authoring.h"
-#include "plane/plane_data_authoring.h"
-#include "world/island_authoring.h"
+#include "game/plane/plane_data_authoring.h"
+#include "game/sound/sound_authoring.h"
+#include "game/world/island_authoring.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

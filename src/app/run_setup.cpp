@@ -5,11 +5,11 @@
 
 #include "app/autopilot.h"
 #include "app/headless_run.h"
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/device/data_folder.h"
-#include "platform/input/input_script_player.h"
-#include "platform/random/random.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/device/data_folder.h"
+#include "engine/input/input_script_player.h"
+#include "engine/random/random.h"
 
 namespace aero {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/command_line.h"
-#include "platform/input/input_script.h"
+#include "engine/input/input_script.h"
 
 namespace aero {
 

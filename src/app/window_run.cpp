@@ -20,22 +20,23 @@
 #include <vector>
 
 #include "app/run_setup.h"
-#include "content/content_prewarm.h"
-#include "content/models/model_library.h"
-#include "content/scenes.h"
-#include "core/game_manager.h"
-#include "platform/audio/audio_system.h"
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
-#include "platform/render/gl/gl_renderer.h"
-#include "platform/render/gl/gl_ui_renderer.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/window/window.h"
-#include "ui/start_ui.h"
+#include "assets/models/model_library.h"
+#include "desktop/gl/gl_renderer.h"
+#include "desktop/gl/gl_ui_renderer.h"
+#include "desktop/openal/openal_audio_device.h"
+#include "desktop/window/window.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/game_manager.h"
+#include "game/screens/start_ui.h"
+#include "scenes/content_prewarm.h"
+#include "scenes/scenes.h"
 
 namespace aero {
 
@@ -137,7 +138,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     const ContentPrewarm prewarm;
     Engine engine;
     // With no sound device this falls back to the null back end by itself.
-    engine.Service<AudioSystem>().SelectBackend(AudioBackend::OpenAL);
+    engine.Service<AudioSystem>().UseDevice(std::make_unique<OpenALAudioDevice>());
     // A screenshot is the same every time only when scene preparation runs frame by frame.
     engine.Scenes().SetBackgroundThreads(!options.screenshot);
     WindowOptions windowOptions;

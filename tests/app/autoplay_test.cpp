@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math/mathf.h"
+#include "engine/math/mathf.h"
 
 namespace aero::test {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/engine.h"
+#include "engine/core/engine.h"
 
 namespace aero::test {
 

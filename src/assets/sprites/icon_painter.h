@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/sprite.h"
+
+/// Full-colour pictures for the interface, each square unless said otherwise and named as the
+/// library asks.
+namespace aero::IconPainter {
+
+/// A gold disc with a rim and an embossed star.
+std::shared_ptr<Sprite> Coin(std::string name);
+std::shared_ptr<Sprite> Heart(std::string name);
+/// A cut gem in cyan and violet facets.
+std::shared_ptr<Sprite> Gem(std::string name);
+/// The experience star.
+std::shared_ptr<Sprite> Star(std::string name);
+/// A white cross on a green rounded square.
+std::shared_ptr<Sprite> Health(std::string name);
+/// The player's plane from above, nose up, 256 × 160.
+std::shared_ptr<Sprite> Plane(std::string name);
+
+}  // namespace aero::IconPainter

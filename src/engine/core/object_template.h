@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+
+namespace aero {
+
+class GameObject;
+class Transform;
+
+/// A recipe for an object hierarchy: the builder adds components, children and field values to a
+/// fresh root. Every instance is built the same way, so each copy starts with the configured
+/// values. Nothing in the hierarchy wakes until the builder has returned.
+class ObjectTemplate {
+  public:
+    using Builder = std::function<void(GameObject& root)>;
+    /// Makes the root's transform; interface templates bring a rectangle transform.
+    using RootTransform = std::function<std::unique_ptr<Transform>()>;
+
+    ObjectTemplate(std::string name, Builder build, RootTransform rootTransform = nullptr)
+        : name_(std::move(name)),
+          build_(std::move(build)),
+          rootTransform_(std::move(rootTransform)) {}
+
+    const std::string& Name() const { return name_; }
+    void Build(GameObject& root) const { build_(root); }
+    /// Null for a plain transform.
+    std::unique_ptr<Transform> MakeRootTransform() const;
+
+    /// Instance at the given world pose, optionally under a parent; in the current engine.
+    GameObject* Instantiate(Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr) const;
+    /// Instance keeping the template's local pose under `parent` (or at the scene root).
+    GameObject* Instantiate(Transform* parent = nullptr) const;
+
+  private:
+    std::string name_;
+    Builder build_;
+    RootTransform rootTransform_;
+};
+
+}  // namespace aero

@@ -1,0 +1,168 @@
+#include "engine/device/data_folder.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include "engine/diag/log.h"
+
+namespace aero {
+
+namespace detail {
+
+std::mutex& OverrideMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::filesystem::path& OverrideDir() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+std::filesystem::path HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return home;
+    }
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+std::string ErrnoText(std::string_view what, const std::filesystem::path& path, int err) {
+    std::string text(what);
+    text += " ";
+    text += path.string();
+    text += ": ";
+    text += std::strerror(err);
+    return text;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace detail
+
+void DataFolder::SetOverride(std::filesystem::path dir) {
+    if (!dir.empty() && dir.is_relative()) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+        if (!ec) {
+            dir = std::move(absolute);
+        }
+    }
+    std::lock_guard lock(detail::OverrideMutex());
+    detail::OverrideDir() = std::move(dir);
+}
+
+std::filesystem::path DataFolder::Path() {
+    std::filesystem::path dir;
+    {
+        std::lock_guard lock(detail::OverrideMutex());
+        dir = detail::OverrideDir();
+    }
+    if (dir.empty()) {
+        // A relative XDG_DATA_HOME is invalid and must be ignored.
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+            dir = std::filesystem::path(xdg) / "aerolancet";
+        } else if (std::filesystem::path home = detail::HomeDir(); !home.empty()) {
+            dir = home / ".local" / "share" / "aerolancet";
+        } else {
+            std::error_code ec;
+            dir = std::filesystem::temp_directory_path(ec) / "aerolancet";
+            Log::Warning("no home folder; keeping data in " + dir.string());
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        Log::Error("cannot create the data folder " + dir.string() + ": " + ec.message());
+    }
+    return dir;
+}
+
+bool DataFolder::WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text,
+                                     std::string* error) {
+    static std::atomic<unsigned> counter{0};
+    auto fail = [error](std::string message) {
+        if (error) {
+            *error = std::move(message);
+        }
+        return false;
+    };
+
+    // Unique per process and call, so concurrent writers never share a temp file; a temp file left
+    // by a crash is never read back.
+    std::filesystem::path temp = file;
+    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return fail(detail::ErrnoText("cannot create", temp, errno));
+    }
+    bool ok = detail::WriteAll(fd, text);
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return fail(detail::ErrnoText("cannot write", temp, err));
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        err = errno;
+        ::unlink(temp.c_str());
+        return fail(detail::ErrnoText("cannot replace", file, err));
+    }
+
+    // Makes the rename itself durable; some file systems cannot sync a folder, which is harmless.
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        return fail(detail::ErrnoText("cannot open folder", dir, errno));
+    }
+    int syncResult = ::fsync(dirFd);
+    err = errno;
+    ::close(dirFd);
+    if (syncResult != 0 && err != EINVAL && err != ENOTSUP) {
+        return fail(detail::ErrnoText("cannot sync folder", dir, err));
+    }
+    return true;
+}
+
+}  // namespace aero

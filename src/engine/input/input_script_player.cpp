@@ -1,0 +1,47 @@
+#include "engine/input/input_script_player.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+
+namespace aero {
+
+InputScriptPlayer::InputScriptPlayer(InputScript script, double startClock) {
+    Play(std::move(script), startClock);
+}
+
+void InputScriptPlayer::Play(InputScript script, double startClock) {
+    entries_ = std::move(script.entries);
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const auto& a, const auto& b) { return a.t < b.t; });
+    next_ = 0;
+    startClock_ = startClock;
+}
+
+void InputScriptPlayer::OnEnable() {
+    system_ = &gameObject().GetEngine().Service<InputSystem>();
+    feeder_ = system_->AddFeeder([this](double clock) { Feed(clock); });
+}
+
+void InputScriptPlayer::OnDisable() {
+    if (system_) {
+        system_->RemoveFeeder(feeder_);
+        system_ = nullptr;
+    }
+}
+
+void InputScriptPlayer::Feed(double clock) {
+    while (next_ < entries_.size() && clock + kClockTolerance >= startClock_ + entries_[next_].t) {
+        const InputScript::Entry& entry = entries_[next_++];
+        InputControl& control = system_->GetControl(entry.control.ToString());
+        if (entry.isVector) {
+            system_->QueueValue(control, entry.value);
+        } else {
+            system_->QueueValue(control, entry.value.x);
+        }
+    }
+}
+
+}  // namespace aero

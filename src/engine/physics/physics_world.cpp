@@ -1,0 +1,579 @@
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_body.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody.h"
+
+namespace aero {
+namespace {
+
+Collider* ColliderOf(const btCollisionObject* object) {
+    return static_cast<Collider*>(object->getUserPointer());
+}
+
+Collider* ColliderOf(const btBroadphaseProxy* proxy) {
+    return ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// Rays up to this long (a bullet's sweep of one frame is well under a unit) find their candidates
+// by bounds, which costs less than the slab walk of Bullet's ray traversal; longer rays keep the
+// traversal, which prunes along the line. Both end in the same exact test per collider.
+constexpr float kShortRay = 10.0f;
+
+int ValidLayer(int layer) {
+    return layer >= 0 && layer < Layers::kCount ? layer : -1;
+}
+
+void CheckLayer(int layer) {
+    if (layer < 0 || layer >= Layers::kCount) {
+        throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0..31");
+    }
+}
+
+bool Touching(const btPersistentManifold& manifold) {
+    for (int i = 0; i < manifold.getNumContacts(); ++i) {
+        if (manifold.getContactPoint(i).getDistance() <= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Inserts `value` into the sorted prefix [0, count) of `buffer`, keeping at most buffer.size()
+/// entries: the largest falls off when it is full. Equal keys keep their arrival order.
+template <class T, class Key>
+void InsertNearest(std::span<T> buffer, int& count, T value, Key key) {
+    const float k = key(value);
+    int at = count;
+    while (at > 0 && key(buffer[at - 1]) > k) {
+        --at;
+    }
+    const int capacity = static_cast<int>(buffer.size());
+    if (at >= capacity) {
+        return;
+    }
+    const int last = std::min(count, capacity - 1);
+    for (int i = last; i > at; --i) {
+        buffer[i] = buffer[i - 1];
+    }
+    buffer[at] = value;
+    count = std::min(count + 1, capacity);
+}
+
+}  // namespace
+
+// Bullet objects ---------------------------------------------------------------------------------
+
+struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
+    const PhysicsWorld* world = nullptr;
+
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override {
+        return world->ShouldPair(*ColliderOf(proxy0), *ColliderOf(proxy1));
+    }
+};
+
+struct PhysicsWorld::Bullet {
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        // The game keeps a few hundred pairs at most; Bullet's default pools are ten times that.
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+
+    Bullet() : configuration(PoolSizes()), dispatcher(&configuration) {
+        // Most colliders move every step: search pairs once per step, tree against tree, and
+        // stretch each moving proxy along its motion so that most steps need no re-insert.
+        // Together they halve the broadphase's share of a step under the game's load.
+        broadphase.m_deferedcollide = true;
+        broadphase.setVelocityPrediction(1.0f);
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+    PairFilter filter;
+};
+
+struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
+    std::span<RaycastHit> hits;
+    int count = 0;
+    Vector3 origin;
+    Vector3 direction;
+    float length = 0;
+    LayerMask mask;
+    QueryTriggers triggers = QueryTriggers::Collide;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accepts(*ColliderOf(proxy), mask, triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        // A hit at the very start means the origin lies inside (or on) the shape.
+        if (result.m_hitFraction <= 0) {
+            return m_closestHitFraction;
+        }
+        RaycastHit hit;
+        hit.collider = ColliderOf(result.m_collisionObject);
+        hit.distance = result.m_hitFraction * length;
+        hit.point = origin + direction * hit.distance;
+        btVector3 normal = result.m_hitNormalLocal;
+        if (!normalInWorldSpace) {
+            normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
+        }
+        hit.normal = detail::FromBullet(normal).Normalized();
+        InsertNearest(hits, count, hit, [](const RaycastHit& h) { return h.distance; });
+        m_collisionObject = result.m_collisionObject;
+        if (count == static_cast<int>(hits.size())) {
+            // Full: only nearer hits than the farthest kept can still matter.
+            m_closestHitFraction = hits[count - 1].distance / length;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+/// Feeds every collider whose bounds meet a segment's bounds to the exact ray test.
+struct PhysicsWorld::SegmentCandidates : btBroadphaseAabbCallback {
+    SegmentCandidates(RayCollector& collector, const btVector3& from, const btVector3& to)
+        : collector(collector),
+          from(btQuaternion::getIdentity(), from),
+          to(btQuaternion::getIdentity(), to) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (collector.needsCollision(object->getBroadphaseHandle())) {
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), collector);
+        }
+        return true;
+    }
+
+    RayCollector& collector;
+    btTransform from;
+    btTransform to;
+};
+
+struct PhysicsWorld::OverlapCollector : btCollisionWorld::ContactResultCallback {
+    std::span<Collider*> results;
+    int count = 0;
+    const btCollisionObject* probe = nullptr;
+    Vector3 center;
+    LayerMask mask;
+    QueryTriggers triggers = QueryTriggers::Collide;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accepts(*ColliderOf(proxy), mask, triggers);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int,
+                             int, const btCollisionObjectWrapper* second, int, int) override {
+        if (point.getDistance() > 0) {
+            return 0;
+        }
+        const btCollisionObject* object = first->getCollisionObject() == probe
+                                              ? second->getCollisionObject()
+                                              : first->getCollisionObject();
+        Collider* collider = ColliderOf(object);
+        // Shapes with several contact points report more than once.
+        for (int i = 0; i < count; ++i) {
+            if (results[i] == collider) {
+                return 0;
+            }
+        }
+        InsertNearest(results, count, collider, [this](const Collider* c) {
+            return (c->WorldCenter() - center).SqrMagnitude();
+        });
+        return 0;
+    }
+};
+
+// Lifetime ---------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bullet_(std::make_unique<Bullet>()) {
+    layerMatrix_.fill(~std::uint32_t{0});
+    bullet_->filter.world = this;
+    bullet_->world.getPairCache()->setOverlapFilterCallback(&bullet_->filter);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine deletes objects before services; anything left merely forgets this world.
+    for (Collider* collider : colliders_) {
+        Leave(*collider);
+        collider->world_ = nullptr;
+    }
+    for (Rigidbody* body : bodies_) {
+        body->world_ = nullptr;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+    return Engine::Current().Service<PhysicsWorld>();
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    collider.worldIndex_ = colliders_.size();
+    colliders_.push_back(&collider);
+    dirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    Leave(collider);
+    const std::size_t index = collider.worldIndex_;
+    colliders_[index] = colliders_.back();
+    colliders_[index]->worldIndex_ = index;
+    colliders_.pop_back();
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+    body.worldIndex_ = bodies_.size();
+    bodies_.push_back(&body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+    const std::size_t index = body.worldIndex_;
+    bodies_[index] = bodies_.back();
+    bodies_[index]->worldIndex_ = index;
+    bodies_.pop_back();
+}
+
+void PhysicsWorld::Leave(Collider& collider) {
+    if (collider.inWorld_) {
+        bullet_->world.removeCollisionObject(&collider.body_->object);
+        collider.inWorld_ = false;
+    }
+}
+
+std::size_t PhysicsWorld::ColliderCount() const {
+    return static_cast<std::size_t>(bullet_->world.getNumCollisionObjects());
+}
+
+// Layers -----------------------------------------------------------------------------------------
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    CheckLayer(a);
+    CheckLayer(b);
+    if (GetLayerCollision(a, b) == collide) {
+        return;
+    }
+    const auto bitA = std::uint32_t{1} << a;
+    const auto bitB = std::uint32_t{1} << b;
+    layerMatrix_[a] = collide ? layerMatrix_[a] | bitB : layerMatrix_[a] & ~bitB;
+    layerMatrix_[b] = collide ? layerMatrix_[b] | bitA : layerMatrix_[b] & ~bitA;
+    // Pairs the broadphase has already filtered must be looked at again.
+    filtersDirty_ = true;
+    dirty_ = true;
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+    CheckLayer(a);
+    CheckLayer(b);
+    return LayersCollide(a, b);
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return a >= 0 && b >= 0 && ((layerMatrix_[a] >> b) & 1u) != 0;
+}
+
+bool PhysicsWorld::ShouldPair(const Collider& a, const Collider& b) const {
+    return (a.isTrigger_ || b.isTrigger_) && !(a.isStatic_ && b.isStatic_) &&
+           &a.gameObject() != &b.gameObject() && LayersCollide(a.layer_, b.layer_);
+}
+
+bool PhysicsWorld::Accepts(const Collider& collider, LayerMask mask, QueryTriggers triggers) {
+    return mask.Contains(collider.layer_) &&
+           (triggers == QueryTriggers::Collide || !collider.isTrigger_);
+}
+
+bool PhysicsWorld::Participates(const Collider& collider) {
+    return collider.enabled_ && !collider.IsDestroyed() &&
+           collider.gameObject().ActiveInHierarchy();
+}
+
+// Fixed step -------------------------------------------------------------------------------------
+
+void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
+    Integrate(fixedDeltaTime);
+    Sync();
+    Detect();
+    Deliver();
+}
+
+void PhysicsWorld::Integrate(float deltaTime) {
+    for (Rigidbody* body : bodies_) {
+        if (!body->IsDestroyed() && body->gameObject().ActiveInHierarchy()) {
+            body->Integrate(deltaTime, gravity_);
+        }
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    Sync();
+}
+
+void PhysicsWorld::EnsureSynced() {
+    if (dirty_ || engine_.FrameCount() != syncedFrame_) {
+        Sync();
+    }
+}
+
+void PhysicsWorld::Sync() {
+    btCollisionWorld& world = bullet_->world;
+    for (Collider* collider : colliders_) {
+        Collider& c = *collider;
+        if (!Participates(c)) {
+            Leave(c);
+            continue;
+        }
+        if (!c.inWorld_) {
+            Join(c);
+            continue;
+        }
+        const GameObject& object = c.gameObject();
+        if (object.Life() != c.life_) {
+            // Despawned and spawned again since the last sync: a new entry into what it overlaps.
+            c.life_ = object.Life();
+            ++c.generation_;
+        }
+        PlaceShape(c, false);
+        const int layer = ValidLayer(object.Layer());
+        if (c.filterDirty_ || filtersDirty_ || layer != c.layer_) {
+            c.layer_ = layer;
+            c.filterDirty_ = false;
+            // A fresh proxy runs its pairs through the filter again; the generation stays, so a
+            // pair that still overlaps is not a new entry.
+            world.refreshBroadphaseProxy(&c.body_->object);
+            world.updateSingleAabb(&c.body_->object);
+        }
+    }
+    filtersDirty_ = false;
+    dirty_ = false;
+    syncedFrame_ = engine_.FrameCount();
+}
+
+void PhysicsWorld::Join(Collider& c) {
+    const GameObject& object = c.gameObject();
+    c.layer_ = ValidLayer(object.Layer());
+    c.life_ = object.Life();
+    c.filterDirty_ = false;
+    ++c.generation_;
+    PlaceShape(c, true);
+    bullet_->world.addCollisionObject(&c.body_->object);
+    // Same bounds as every later update, contact margin included.
+    bullet_->world.updateSingleAabb(&c.body_->object);
+    c.inWorld_ = true;
+}
+
+void PhysicsWorld::PlaceShape(Collider& c, bool force) {
+    const Transform& t = c.transform();
+    const Vector3 position = t.Position();
+    const Quaternion rotation = t.Rotation();
+    const Vector3 scale = t.LossyScale();
+    const bool rescaled = force || c.shapeDirty_ || scale != c.syncedScale_;
+    if (!rescaled && position == c.syncedPosition_ && rotation == c.syncedRotation_) {
+        return;
+    }
+    btCollisionObject& object = c.body_->object;
+    if (rescaled) {
+        object.setCollisionShape(&c.BuildShape(*c.body_, scale));
+        c.shapeDirty_ = false;
+    }
+    c.syncedPosition_ = position;
+    c.syncedRotation_ = rotation;
+    c.syncedScale_ = scale;
+    c.worldCenter_ = position + rotation * Vector3::Scale(c.center_, scale);
+    object.setWorldTransform(btTransform(detail::ToBullet(rotation * c.ShapeRotation()),
+                                         detail::ToBullet(c.worldCenter_)));
+    if (c.inWorld_) {
+        bullet_->world.updateSingleAabb(&object);
+    }
+}
+
+bool PhysicsWorld::Overlap::operator<(const Overlap& o) const {
+    if (a != o.a) {
+        return a < o.a;
+    }
+    if (b != o.b) {
+        return b < o.b;
+    }
+    return generations < o.generations;
+}
+
+bool PhysicsWorld::Overlap::SameAs(const Overlap& o) const {
+    return a == o.a && b == o.b && generations == o.generations;
+}
+
+void PhysicsWorld::Detect() {
+    btCollisionDispatcher& dispatcher = bullet_->dispatcher;
+    bullet_->world.computeOverlappingPairs();
+    // Fresh contacts every step: what overlaps depends on the current poses only.
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    }
+    dispatcher.dispatchAllCollisionPairs(bullet_->world.getPairCache(),
+                                         bullet_->world.getDispatchInfo(), &dispatcher);
+
+    current_.clear();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+        if (!Touching(manifold)) {
+            continue;
+        }
+        Collider* first = ColliderOf(manifold.getBody0());
+        Collider* second = ColliderOf(manifold.getBody1());
+        if (!ShouldPair(*first, *second)) {
+            continue;
+        }
+        if (second->Id() < first->Id()) {
+            std::swap(first, second);
+        }
+        current_.push_back({first->Id(), second->Id(),
+                            (std::uint64_t{first->generation_} << 32) | second->generation_, first,
+                            second});
+    }
+    std::sort(current_.begin(), current_.end());
+
+    entries_.clear();
+    auto before = previous_.begin();
+    for (const Overlap& overlap : current_) {
+        while (before != previous_.end() && *before < overlap) {
+            ++before;
+        }
+        if (before == previous_.end() || !before->SameAs(overlap)) {
+            entries_.push_back({overlap.colliderA, overlap.colliderB});
+        }
+    }
+    previous_.swap(current_);
+}
+
+void PhysicsWorld::Deliver() {
+    // By index: the buffer is only written by Detect, never by a callback.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry entry = entries_[i];
+        DeliverTo(entry.a, entry.b);
+        DeliverTo(entry.b, entry.a);
+    }
+    entries_.clear();
+}
+
+void PhysicsWorld::DeliverTo(Ref<Collider> self, Ref<Collider> other) {
+    auto bothStillThere = [&] {
+        Collider* s = self.Get();
+        Collider* o = other.Get();
+        return s && o && Participates(*s) && Participates(*o);
+    };
+    if (!bothStillThere()) {
+        return;
+    }
+    receivers_.clear();
+    for (const auto& component : self->gameObject().Components()) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            receivers_.push_back(behaviour);
+        }
+    }
+    for (std::size_t i = 0; i < receivers_.size(); ++i) {
+        Behaviour* behaviour = receivers_[i].Get();
+        if (!behaviour || behaviour->IsDestroyed() || !behaviour->IsActiveAndEnabled()) {
+            continue;
+        }
+        // An earlier callback may have despawned, destroyed or disabled either side.
+        if (!bothStillThere()) {
+            return;
+        }
+        behaviour->OnTriggerEnter(*other);
+    }
+}
+
+// Queries ----------------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                           LayerMask mask, QueryTriggers triggers) {
+    RaycastHit nearest;
+    if (RaycastNonAlloc(origin, direction, maxDistance, std::span(&nearest, 1), mask, triggers) ==
+        0) {
+        return false;
+    }
+    hit = nearest;
+    return true;
+}
+
+int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, float maxDistance,
+                                  std::span<RaycastHit> hits, LayerMask mask,
+                                  QueryTriggers triggers) {
+    const Vector3 unit = direction.Normalized();
+    if (hits.empty() || !(maxDistance > 0) || unit == Vector3::Zero()) {
+        return 0;
+    }
+    EnsureSynced();
+    if (ColliderCount() == 0) {
+        return 0;
+    }
+    // Hit distances are fractions of the ray, so an endless ray is cut where the world ends.
+    btVector3 low;
+    btVector3 high;
+    bullet_->broadphase.getBroadphaseAabb(low, high);
+    const Vector3 near = detail::FromBullet(low) - origin;
+    const Vector3 far = detail::FromBullet(high) - origin;
+    const Vector3 corner(std::max(std::abs(near.x), std::abs(far.x)),
+                         std::max(std::abs(near.y), std::abs(far.y)),
+                         std::max(std::abs(near.z), std::abs(far.z)));
+    const float length = std::min(maxDistance, corner.Magnitude() + 1.0f);
+
+    RayCollector collector;
+    collector.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    collector.hits = hits;
+    collector.origin = origin;
+    collector.direction = unit;
+    collector.length = length;
+    collector.mask = mask;
+    collector.triggers = triggers;
+    const btVector3 from = detail::ToBullet(origin);
+    const btVector3 to = detail::ToBullet(origin + unit * length);
+    if (length <= kShortRay) {
+        SegmentCandidates candidates(collector, from, to);
+        btVector3 low = from;
+        btVector3 high = from;
+        low.setMin(to);
+        high.setMax(to);
+        bullet_->broadphase.aabbTest(low, high, candidates);
+    } else {
+        bullet_->world.rayTest(from, to, collector);
+    }
+    return collector.count;
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                                        LayerMask mask, QueryTriggers triggers) {
+    if (results.empty() || !(radius >= 0)) {
+        return 0;
+    }
+    EnsureSynced();
+    btSphereShape shape(std::max(radius, detail::kMinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBullet(center)));
+
+    OverlapCollector collector;
+    collector.results = results;
+    collector.probe = &probe;
+    collector.center = center;
+    collector.mask = mask;
+    collector.triggers = triggers;
+    bullet_->world.contactTest(&probe, collector);
+    return collector.count;
+}
+
+}  // namespace aero

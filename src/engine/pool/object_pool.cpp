@@ -1,0 +1,113 @@
+#include "engine/pool/object_pool.h"
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+
+namespace aero {
+
+ObjectPool::ObjectPool(Engine& engine) : engine_(engine) {}
+
+ObjectPool& ObjectPool::Current() {
+    return Engine::Current().Service<ObjectPool>();
+}
+
+GameObject* ObjectPool::Spawn(const ObjectTemplate& source, Vector3 position, Quaternion rotation,
+                              Transform* parent) {
+    GameObject* instance = nullptr;
+    auto& idle = idle_[&source];
+    while (!instance && !idle.empty()) {
+        // Idle instances can vanish with their scene; those are simply forgotten.
+        Ref<GameObject> candidate = idle.back();
+        idle.pop_back();
+        if (!candidate.IsDestroyed()) {
+            instance = candidate.Get();
+        } else {
+            members_.erase(candidate.Id());
+        }
+    }
+    if (instance) {
+        instance->transform().SetParent(parent, false);
+        instance->transform().SetPositionAndRotation(position, rotation);
+        instance->BeginNewLife();
+        members_[instance->Id()].spawned = true;
+        instance->SetActive(true);
+    } else {
+        instance = engine_.Instantiate(source, position, rotation, parent);
+        instance->BeginNewLife();
+        members_[instance->Id()] = Member{&source, true};
+    }
+    Notify(*instance, true);
+    return instance;
+}
+
+void ObjectPool::Despawn(GameObject& instance) {
+    auto it = members_.find(instance.Id());
+    if (it == members_.end()) {
+        engine_.Destroy(&instance);
+        return;
+    }
+    if (!it->second.spawned) {
+        return;
+    }
+    it->second.spawned = false;
+    const ObjectTemplate* source = it->second.source;
+    Notify(instance, false);
+    instance.BeginNewLife();
+    instance.SetActive(false);
+    // Idle instances leave their parent so that they survive it.
+    instance.transform().SetParent(nullptr, false);
+    idle_[source].push_back(&instance);
+}
+
+void ObjectPool::Despawn(GameObject& instance, float delaySeconds) {
+    pending_.push_back(
+        {&instance, instance.Life(), engine_.Clock() + delaySeconds, engine_.FrameCount()});
+}
+
+bool ObjectPool::IsSpawned(const GameObject& instance) const {
+    auto it = members_.find(instance.Id());
+    return it != members_.end() && it->second.spawned;
+}
+
+std::size_t ObjectPool::IdleCount(const ObjectTemplate& source) const {
+    auto it = idle_.find(&source);
+    if (it == idle_.end()) {
+        return 0;
+    }
+    std::size_t count = 0;
+    for (const auto& ref : it->second) {
+        count += ref.IsDestroyed() ? 0 : 1;
+    }
+    return count;
+}
+
+void ObjectPool::OnAfterUpdate(float) {
+    const double clock = engine_.Clock();
+    const std::uint64_t frame = engine_.FrameCount();
+    std::vector<PendingDespawn> due;
+    std::erase_if(pending_, [&](PendingDespawn& p) {
+        if (p.due <= clock + kClockTolerance && p.requestedFrame < frame) {
+            due.push_back(p);
+            return true;
+        }
+        return false;
+    });
+    for (auto& p : due) {
+        GameObject* instance = p.instance.Get();
+        if (instance && !instance->IsDestroyed() && instance->Life() == p.life) {
+            Despawn(*instance);
+        }
+    }
+}
+
+void ObjectPool::Notify(GameObject& instance, bool spawned) {
+    for (Behaviour* behaviour : instance.GetComponentsInChildren<Behaviour>(true)) {
+        if (spawned) {
+            behaviour->OnSpawned();
+        } else {
+            behaviour->OnDespawned();
+        }
+    }
+}
+
+}  // namespace aero

@@ -1,0 +1,90 @@
+#include "engine/render/mesh.h"
+
+#include <stdexcept>
+
+namespace aero {
+
+void Mesh::Clear() {
+    vertices_.clear();
+    normals_.clear();
+    colors_.clear();
+    uv_.clear();
+    triangles_.clear();
+    ++version_;
+}
+
+void Mesh::CheckPerVertex(std::size_t size, const char* attribute) const {
+    if (size != 0 && size != vertices_.size()) {
+        throw std::invalid_argument("mesh '" + name_ + "': " + attribute +
+                                    " must be empty or one per vertex");
+    }
+}
+
+void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    for (std::uint32_t index : triangles_) {
+        if (index >= vertices.size()) {
+            throw std::invalid_argument("mesh '" + name_ +
+                                        "': triangles refer past the new vertices; clear first");
+        }
+    }
+    if (vertices.size() != vertices_.size()) {
+        normals_.clear();
+        colors_.clear();
+        uv_.clear();
+    }
+    vertices_ = std::move(vertices);
+    ++version_;
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+    CheckPerVertex(normals.size(), "normals");
+    normals_ = std::move(normals);
+    ++version_;
+}
+
+void Mesh::SetColors(std::vector<Color> colors) {
+    CheckPerVertex(colors.size(), "colours");
+    colors_ = std::move(colors);
+    ++version_;
+}
+
+void Mesh::SetUV(std::vector<Vector2> uv) {
+    CheckPerVertex(uv.size(), "texture coordinates");
+    uv_ = std::move(uv);
+    ++version_;
+}
+
+void Mesh::SetTriangles(std::vector<std::uint32_t> triangles) {
+    if (triangles.size() % 3 != 0) {
+        throw std::invalid_argument("mesh '" + name_ + "': triangle indices come in threes");
+    }
+    for (std::uint32_t index : triangles) {
+        if (index >= vertices_.size()) {
+            throw std::invalid_argument("mesh '" + name_ + "': triangle index " +
+                                        std::to_string(index) + " is past the vertices");
+        }
+    }
+    triangles_ = std::move(triangles);
+    ++version_;
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> sums(vertices_.size());
+    for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+        std::uint32_t a = triangles_[i];
+        std::uint32_t b = triangles_[i + 1];
+        std::uint32_t c = triangles_[i + 2];
+        // The cross product's length is twice the triangle's area: big faces weigh more.
+        Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
+    }
+    for (Vector3& n : sums) {
+        n = n.Normalized();
+    }
+    normals_ = std::move(sums);
+    ++version_;
+}
+
+}  // namespace aero

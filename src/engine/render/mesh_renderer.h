@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/behaviour.h"
+#include "engine/render/material.h"
+
+namespace aero {
+
+/// Draws its object's MeshFilter mesh with `sharedMaterial` at the object's world transform,
+/// while the renderer is enabled and its object active in the hierarchy.
+class MeshRenderer : public Behaviour {
+  public:
+    std::shared_ptr<Material> sharedMaterial;
+
+    /// Enabled, active, with a mesh and a material.
+    bool WillDraw() const;
+};
+
+}  // namespace aero

@@ -1,0 +1,217 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/math/mathf.h"
+#include "engine/random/random.h"
+
+namespace aero {
+
+namespace {
+
+constexpr float kMinDuration = 0.05f;
+
+float Draw(const ParticleSystem::MinMax& range) {
+    return Random::Range(range.min, range.max);
+}
+
+}  // namespace
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* system : Targets(withChildren)) {
+        system->PlaySelf();
+    }
+}
+
+void ParticleSystem::Stop(bool clearParticles, bool withChildren) {
+    for (ParticleSystem* system : Targets(withChildren)) {
+        system->StopSelf(clearParticles);
+    }
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (ParticleSystem* system : Targets(withChildren)) {
+        system->particles_.clear();
+    }
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Targets(bool withChildren) {
+    if (!withChildren) {
+        return {this};
+    }
+    return gameObject().GetComponentsInChildren<ParticleSystem>(true);
+}
+
+void ParticleSystem::PlaySelf() {
+    if (emitting_ || !IsActiveAndEnabled()) {
+        return;
+    }
+    playing_ = true;
+    emitting_ = true;
+    time_ = 0.0f;
+    rateCarry_ = 0.0f;
+    burstsFired_.assign(emission.bursts.size(), 0);
+}
+
+void ParticleSystem::StopSelf(bool clearParticles) {
+    playing_ = false;
+    emitting_ = false;
+    if (clearParticles) {
+        particles_.clear();
+    }
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) {
+        PlaySelf();
+    }
+}
+
+void ParticleSystem::OnDisable() {
+    StopSelf(true);
+}
+
+void ParticleSystem::Update() {
+    Simulate(static_cast<float>(gameObject().GetEngine().DeltaTime()));
+}
+
+void ParticleSystem::Simulate(float deltaTime) {
+    if (!particles_.empty()) {
+        Vector3 gravity = kGravity * gravityModifier;
+        if (simulationSpace == SimulationSpace::Local) {
+            gravity = transform().InverseTransformDirection(gravity);
+        }
+        for (std::size_t i = 0; i < particles_.size();) {
+            Particle& p = particles_[i];
+            p.remainingLifetime -= deltaTime;
+            if (p.remainingLifetime <= 0.0f) {
+                p = particles_.back();
+                particles_.pop_back();
+                continue;
+            }
+            p.velocity += gravity * deltaTime;
+            p.position += p.velocity * deltaTime;
+            ++i;
+        }
+    }
+    if (emitting_) {
+        AdvanceEmission(deltaTime);
+    }
+    if (playing_ && !emitting_ && particles_.empty()) {
+        playing_ = false;
+    }
+}
+
+void ParticleSystem::AdvanceEmission(float deltaTime) {
+    float cycle = std::max(duration, kMinDuration);
+    if (burstsFired_.size() != emission.bursts.size()) {
+        burstsFired_.resize(emission.bursts.size(), 0);
+    }
+    float left = deltaTime;
+    while (emitting_) {
+        float end = time_ + left;
+        if (end < cycle) {
+            EmitBetween(time_, end);
+            time_ = end;
+            return;
+        }
+        EmitBetween(time_, cycle);
+        left = end - cycle;
+        if (!looping) {
+            time_ = cycle;
+            emitting_ = false;
+            return;
+        }
+        time_ = 0.0f;
+        std::fill(burstsFired_.begin(), burstsFired_.end(), 0);
+    }
+}
+
+void ParticleSystem::EmitBetween(float from, float to) {
+    if (!emission.enabled) {
+        return;
+    }
+    rateCarry_ += std::max(0.0f, emission.rateOverTime) * (to - from);
+    int due = static_cast<int>(std::floor(rateCarry_));
+    rateCarry_ -= static_cast<float>(due);
+    Emit(due);
+    for (std::size_t b = 0; b < emission.bursts.size(); ++b) {
+        const Burst& burst = emission.bursts[b];
+        int& fired = burstsFired_[b];
+        while (fired < burst.cycles &&
+               burst.time + static_cast<float>(fired) * std::max(0.0f, burst.interval) < to) {
+            Emit(burst.count);
+            ++fired;
+        }
+    }
+}
+
+void ParticleSystem::Emit(int count) {
+    int room = std::max(0, maxParticles - ParticleCount());
+    count = std::min(count, room);
+    if (count <= 0) {
+        return;
+    }
+    if (particles_.capacity() < static_cast<std::size_t>(maxParticles)) {
+        particles_.reserve(static_cast<std::size_t>(maxParticles));
+    }
+    for (int i = 0; i < count; ++i) {
+        EmitOne();
+    }
+}
+
+void ParticleSystem::EmitOne() {
+    // A fixed order of draws, so that one seed always gives the same effect.
+    Particle p;
+    p.startLifetime = Draw(startLifetime);
+    p.remainingLifetime = p.startLifetime;
+    float speed = Draw(startSpeed);
+    p.startSize = Draw(startSize);
+    p.startColor = Color::Lerp(startColor.min, startColor.max, Random::Value());
+
+    Vector3 position;
+    Vector3 direction;
+    if (shape.type == ShapeType::Sphere) {
+        direction = Random::OnUnitSphere();
+        position = direction * (shape.radius * std::cbrt(Random::Value()));
+    } else {
+        Vector2 disc = Random::InsideUnitCircle();
+        float spread = std::sin(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+        float along = std::cos(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
+        position = Vector3(disc.x * shape.radius, disc.y * shape.radius, 0.0f);
+        direction = Vector3(disc.x * spread, disc.y * spread, along).Normalized();
+    }
+
+    if (simulationSpace == SimulationSpace::World) {
+        p.position = transform().TransformPoint(position);
+        p.velocity = transform().TransformDirection(direction) * speed;
+    } else {
+        p.position = position;
+        p.velocity = direction * speed;
+    }
+    if (p.startLifetime > 0.0f) {
+        particles_.push_back(p);
+    }
+}
+
+Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {
+    return simulationSpace == SimulationSpace::Local ? transform().TransformPoint(particle.position)
+                                                     : particle.position;
+}
+
+Color ParticleSystem::CurrentColor(const Particle& particle) const {
+    if (!colorOverLifetime) {
+        return particle.startColor;
+    }
+    Color over = colorOverLifetime->Evaluate(particle.NormalizedAge());
+    const Color& s = particle.startColor;
+    return {s.r * over.r, s.g * over.g, s.b * over.b, s.a * over.a};
+}
+
+float ParticleSystem::CurrentSize(const Particle& particle) const {
+    return particle.startSize * Mathf::Lerp(1.0f, endSizeMultiplier, particle.NormalizedAge());
+}
+
+}  // namespace aero

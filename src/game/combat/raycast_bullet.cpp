@@ -1,0 +1,49 @@
+#include "game/combat/raycast_bullet.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/math/quaternion.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/pool/object_pool.h"
+#include "engine/time/time.h"
+#include "game/combat/alive.h"
+#include "game/plane/plane_controller.h"
+
+namespace aero {
+
+void RaycastBullet::OnSpawned() {
+    // Without a player's plane the sphere of the previous spawn stays.
+    if (const PlaneController* plane = PlaneController::Instance) {
+        worldRadius = plane->worldRadius;
+        flyHeight = plane->flyHeight;
+    }
+    ObjectPool::Current().Despawn(gameObject(), destroyTime);
+}
+
+void RaycastBullet::Update() {
+    const float t = Time::DeltaTime();
+    Transform& self = transform();
+    previousPos = self.Position();
+
+    const Vector3 candidate = previousPos + self.Forward() * bulletSpeed * t;
+    const Vector3 u = candidate.Normalized();
+    const Vector3 next = u * (worldRadius + flyHeight);
+    self.SetPosition(next);
+    // A positive angle about the local vertical turns the nose to the right.
+    self.RotateAround(next, u, kVeerDegreesPerSecond * t);
+    self.SetRotation(Quaternion::FromToRotation(self.Up(), u) * self.Rotation());
+
+    const Vector3 step = next - previousPos;
+    hitInfo = RaycastHit{};
+    if (!PhysicsWorld::Current().Raycast(previousPos, step, step.Magnitude(), hitInfo,
+                                         enemyLayerToDetect)) {
+        return;
+    }
+    if (Alive* alive = hitInfo.collider->gameObject().GetComponent<Alive>()) {
+        alive->ReduceHealth(damageAmount);
+        ObjectPool::Current().Despawn(gameObject());
+    }
+}
+
+}  // namespace aero

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+#include "game/director/goal_list.h"
+
+namespace aero {
+
+/// A goals file that cannot be read, is not valid JSON, or holds a bad entry. The message names
+/// the file and, for an entry, its index, its level and the offending field.
+class GoalListFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads the authored level goals (data/goals.json), level 1 first:
+///
+///     {"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": 60}, …]}
+///
+/// Both fields are required and no other is accepted (a misspelt field is an error, not a silent
+/// zero). The kill target is a whole number from 1 to 21 474 836, so that its product with 100
+/// stays a 32-bit integer; the expected time is a finite number of seconds above 0. At least one
+/// goal is required.
+class GoalListFile {
+  public:
+    static GoalList Load(const std::filesystem::path& file);
+    /// `source` names the text in messages.
+    static GoalList Parse(std::string_view json, std::string_view source);
+};
+
+}  // namespace aero

@@ -1,0 +1,68 @@
+#include "game/flow/game_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/diag/log.h"
+#include "engine/time/time.h"
+#include "game/flow/game_events.h"
+#include "game/flow/gameloop_data.h"
+#include "game/plane/mobile_controls.h"
+#include "game/plane/plane_input_actions.h"
+#include "game/screens/canvas_manager.h"
+
+namespace aero {
+
+GameManager* GameManager::Instance = nullptr;
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::Awake() {
+    Instance = this;
+    inputActions = std::make_unique<PlaneInputActions>();
+    if (MobileControls* controls = mobileControls.Get()) {
+        controls->gameObject().SetActive(true);
+    }
+    // Log lines elsewhere are diagnostics only; the game runs silent.
+    Log::SetEnabled(false);
+}
+
+void GameManager::OnEnable() {
+    inputActions->Enable();
+}
+
+void GameManager::Start() {
+    ChangeState(GameStates::MainMenu);
+    inputActions->Controller().StartGame().performed.Add(
+        *this, [this](const InputActionCallbackContext&) { ChangeState(GameStates::GameStarted); });
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void GameManager::ChangeState(GameStates newState) {
+    if (newState == gameStates) {
+        return;
+    }
+    gameStates = newState;
+    gameEvents->OnGameStateChange.Invoke(newState);
+    switch (newState) {
+        case GameStates::GameEnded:
+            // Stored before the end screen appears, since it scores the run when it becomes active.
+            gameloopData->endTime = Time::Now();
+            CanvasManager::instance->Show(CanvasID::ENDSCREEN);
+            break;
+        case GameStates::GameStarted:
+            gameloopData->startTime = Time::Now();
+            break;
+        case GameStates::MainMenu:
+            gameloopData->ZeroAllValues();
+            break;
+        case GameStates::None:
+            break;
+    }
+}
+
+}  // namespace aero

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "game/flow/game_states.h"
+
+namespace aero {
+
+class GameEvents;
+class GameObject;
+class ImpulseSource;
+class PlaneCamera;
+
+/// Shows the stage camera on the menu and the follow camera during a run, and shakes the view
+/// when the player is hit or launches a missile. Blending and the shake's shape are the camera
+/// platform's.
+class CameraSwitch : public Behaviour {
+  public:
+    GameEvents* gameEvents = nullptr;
+    /// The follow camera.
+    Ref<PlaneCamera> mainCamera;
+    /// The menu camera's object.
+    Ref<GameObject> stageCamera;
+    /// The emitter on this object; fetched at start. Its default strength and shape are
+    /// configured on it.
+    Ref<ImpulseSource> impulseSource;
+
+    void HandleStateChange(GameStates state);
+    /// Both integers are ignored: every hit shakes alike.
+    void DamageShakeCamera(int maxHealth, int currentHealth);
+    void MissileShootShakeCamera();
+
+  protected:
+    void Start() override;
+};
+
+}  // namespace aero

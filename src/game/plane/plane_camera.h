@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace aero {
+
+class Transform;
+class VirtualCamera;
+
+/// The follow camera: hangs above the player's plane looking straight down at it, counter-turned
+/// by the plane's accumulated yaw so that the player sees the plane turn rather than the world
+/// spin. Zooms out once, the first time it starts (once per scene load).
+class PlaneCamera : public Behaviour {
+  public:
+    /// The followed plane's node; set by CameraSwitch when a run starts.
+    Ref<Transform> plane;
+    /// Height above the plane along the world's radial direction.
+    float distanceAbove = 10.f;
+    float startOrthoSize = 7.f;
+    float endOrthoSize = 22.f;
+    /// Seconds the zoom-out from startOrthoSize to endOrthoSize takes.
+    float cameraZoomOutTime = 2.f;
+    /// The virtual camera of this object; fetched at start.
+    VirtualCamera* cam = nullptr;
+
+    /// Places the camera over the plane; runs every frame after all other per-frame work.
+    void UpdateCamera();
+
+  protected:
+    void Start() override;
+    void LateUpdate() override;
+};
+
+}  // namespace aero

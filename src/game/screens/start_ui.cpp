@@ -1,0 +1,95 @@
+#include "game/screens/start_ui.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/game_object.h"
+#include "engine/storage/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "game/flow/game_events.h"
+#include "game/flow/game_manager.h"
+#include "game/screens/canvas_manager.h"
+#include "game/screens/settings_panel_ui.h"
+
+namespace aero {
+namespace {
+
+void RestoreVolume(Slider* slider, const std::shared_ptr<AudioMixer>& mixer, const char* key) {
+    const SettingsStore& store = SettingsStore::Default();
+    if (!store.HasKey(key)) {
+        return;
+    }
+    const float value = store.GetFloat(key);
+    if (slider != nullptr) {
+        slider->SetValue(value);
+    }
+    if (mixer) {
+        mixer->SetFloat(key, SettingsPanelUI::ToDecibels(value));
+    }
+}
+
+}  // namespace
+
+void StartUI::OnEnable() {
+    if (gameEvents != nullptr) {
+        gameEvents->OnGameStateChange.AddListener(this, &StartUI::HandleGameStateChange);
+    }
+}
+
+void StartUI::OnDisable() {
+    if (gameEvents != nullptr) {
+        gameEvents->OnGameStateChange.RemoveListener(this, &StartUI::HandleGameStateChange);
+    }
+}
+
+void StartUI::Start() {
+    if (Button* start = startButton.Get()) {
+        start->onClick.AddListener(*this, [this] { StartGame(); });
+    }
+    if (Button* settings = settingsButton.Get()) {
+        settings->onClick.AddListener(*this, [this] { OpenSettings(); });
+    }
+    if (Button* close = closeButton.Get()) {
+        close->onClick.AddListener(*this, [this] { CloseSettings(); });
+    }
+    SetAudioVolume();
+}
+
+void StartUI::StartGame() {
+    if (GameManager::Instance != nullptr) {
+        GameManager::Instance->ChangeState(GameStates::GameStarted);
+    }
+    CloseSettings();
+}
+
+void StartUI::OpenSettings() {
+    GameObject* panel = settingsPanel.Get();
+    if (panel == nullptr) {
+        return;
+    }
+    panel->SetActive(!panel->ActiveSelf());
+}
+
+void StartUI::CloseSettings() {
+    if (GameObject* panel = settingsPanel.Get(); panel != nullptr && panel->ActiveSelf()) {
+        panel->SetActive(false);
+    }
+}
+
+void StartUI::SetAudioVolume() {
+    for (const Ref<Slider>& slider : {sfxVolumeSlider, musicVolumeSlider}) {
+        if (slider) {
+            slider->SetMinValue(SettingsPanelUI::kMinVolume);
+        }
+    }
+    RestoreVolume(sfxVolumeSlider.Get(), sfxMixer, SettingsPanelUI::kSfxVolumeKey);
+    RestoreVolume(musicVolumeSlider.Get(), musicMixer, SettingsPanelUI::kMusicVolumeKey);
+}
+
+void StartUI::HandleGameStateChange(GameStates state) {
+    // Only heard while the start menu shows: other screens stay up when a run starts over them.
+    if (state == GameStates::GameStarted && CanvasManager::instance != nullptr) {
+        CanvasManager::instance->Show(CanvasID::MAINGAME);
+    }
+}
+
+}  // namespace aero

@@ -1,0 +1,152 @@
+#include "scenes/layouts/goal_ui.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/director/goal_list.h"
+#include "game/director/goal_list_file.h"
+#include "game/director/goal_manager.h"
+#include "game/flow/game_events.h"
+#include "game/flow/gameloop_data.h"
+#include "scenes/config/game_data.h"
+#include "scenes/layouts/ui_builder.h"
+
+namespace aero {
+namespace {
+
+using UiBuilder::AddImage;
+using UiBuilder::AddLabel;
+using UiBuilder::Place;
+
+constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.97f};
+constexpr Color kBadgeColour{1.f, 0.76f, 0.18f};
+constexpr Color kBarBackColour{0.82f, 0.8f, 0.76f};
+constexpr Color kKillColour{0.86f, 0.24f, 0.2f};
+constexpr Color kTimeColour{0.1f, 0.66f, 0.7f};
+constexpr Color kScoreColour{1.f, 0.7f, 0.1f};
+constexpr Color kButtonColour{0.98f, 0.55f, 0.12f};
+
+struct ScoreRow {
+    Text* value = nullptr;
+    Image* bar = nullptr;
+    Image* background = nullptr;
+};
+
+/// A caption and its value on one line, the bar below; the value and the bar pop from their
+/// centres.
+ScoreRow AddScoreRow(Transform& card, const char* name, const char* caption, float y,
+                     Color barColour) {
+    GameObject* row = CreateUIObject(name, &card);
+    RectTransform& rowRect =
+        Place(*row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {540, 150}, {0, y});
+
+    Text* label = AddLabel(rowRect, "Caption", caption, 30, Text::Alignment::MiddleLeft);
+    Place(label->gameObject(), {0, 1}, {0, 1}, {0, 1}, {300, 56}, {0, 0});
+
+    ScoreRow made;
+    made.value = AddLabel(rowRect, "Value", "0", 44, Text::Alignment::MiddleRight);
+    Place(made.value->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {240, 56}, {-120, -28});
+
+    made.background = AddImage(rowRect, "BarBG", "Goal/BarTrack", kBarBackColour);
+    RectTransform& back =
+        Place(made.background->gameObject(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 44}, {0, 38});
+    made.bar = AddImage(back, "Bar", "Goal/BarFill", barColour);
+    made.bar->type = Image::Type::Filled;
+    made.bar->fillMethod = Image::FillMethod::Horizontal;
+    made.bar->fillOrigin = 0;
+    made.bar->SetFillAmount(0.f);
+    Place(made.bar->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-8, -8}, {0, 0});
+    return made;
+}
+
+void BuildGoalPanel(GoalManager& manager, Transform& menuScreen) {
+    Image* panel = AddImage(menuScreen, "GoalPanel", "Goal/Panel", kPanelColour);
+    RectTransform& rect =
+        Place(panel->gameObject(), {1, 1}, {1, 1}, {1, 1}, {700, 300}, {-40, -170});
+    Text* title = AddLabel(rect, "Title", "LEVEL GOAL", 30, Text::Alignment::MiddleCenter);
+    Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 56}, {0, -12});
+
+    Image* shield = AddImage(rect, "LevelShield", "Goal/Shield", kBadgeColour);
+    RectTransform& badge =
+        Place(shield->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {170, 170}, {109, -24});
+    Text* level = AddLabel(badge, "CurrentLevelText", "1", 72, Text::Alignment::MiddleCenter);
+    Place(level->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+
+    // Sized for the longest goal line, "Destroy 100 enemy aircraft".
+    Text* kills = AddLabel(rect, "EnemiesKillText", "", 28, Text::Alignment::MiddleLeft);
+    Place(kills->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-230, 60}, {214, 16});
+    Text* time = AddLabel(rect, "ExpectedTimeText", "", 28, Text::Alignment::MiddleLeft);
+    Place(time->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-230, 60}, {214, -64});
+
+    manager.goalPanel = &panel->gameObject();
+    manager.levelShield = &shield->gameObject();
+    manager.currentLevelText = level;
+    manager.enemiesKillText = kills;
+    manager.expectedTimeText = time;
+    // Shown by the manager once it has a goal to show.
+    panel->gameObject().SetActive(false);
+}
+
+void BuildScoreCard(GoalManager& manager, Transform& endScreen) {
+    Image* panel = AddImage(endScreen, "GoalScoreCard", "Goal/Panel", kPanelColour);
+    RectTransform& card =
+        Place(panel->gameObject(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {600, 760}, {-360, 0});
+    Text* title = AddLabel(card, "Title", "LEVEL GOAL", 36, Text::Alignment::MiddleCenter);
+    Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 64}, {0, -20});
+
+    const ScoreRow kills = AddScoreRow(card, "KillRow", "Enemies", 190, kKillColour);
+    const ScoreRow time = AddScoreRow(card, "TimeRow", "Time", 20, kTimeColour);
+    const ScoreRow score = AddScoreRow(card, "ScoreRow", "Score", -150, kScoreColour);
+
+    Image* buttonImage = AddImage(card, "NextGoalButton", "Goal/Button", kButtonColour);
+    buttonImage->raycastTarget = true;
+    Place(buttonImage->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {380, 100}, {0, 40});
+    auto* button = buttonImage->gameObject().AddComponent<Button>();
+    Text* label =
+        AddLabel(buttonImage->transform(), "Label", "NEXT GOAL", 38, Text::Alignment::MiddleCenter);
+    label->color = Color::White();
+    Place(label->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+
+    manager.scoreCardPanel = &card;
+    manager.playerEnemiedKillText = kills.value;
+    manager.playerEnemyKillBar = kills.bar;
+    manager.playerEnemyKillBarBG = kills.background;
+    manager.playerTimeTaken = time.value;
+    manager.playerTimeTakenBar = time.bar;
+    manager.playerTimeTakenBarBG = time.background;
+    manager.playerScoreText = score.value;
+    manager.playerScoreBar = score.bar;
+    manager.playerScoreBarBG = score.background;
+    manager.nextGoalButton = button;
+    panel->gameObject().SetActive(false);
+}
+
+}  // namespace
+
+GoalList& GameGoals() {
+    GoalList& goals = Engine::Current().Asset<GoalList>();
+    if (goals.LevelGoals.empty()) {
+        goals = GoalListFile::Load(GameDataFile("goals.json"));
+    }
+    return goals;
+}
+
+GoalManager* BuildGoalUI(Transform& menuScreen, Transform& endScreen, GameEvents& events,
+                         GameloopData& run, GoalList& goals) {
+    // Nothing wakes until every reference is in place.
+    Engine::ConstructionScope scope(Engine::Current());
+    auto* manager = GameObject::Create("GoalManager")->AddComponent<GoalManager>();
+    manager->gameEvents = &events;
+    manager->gameloopData = &run;
+    manager->goalList = &goals;
+    BuildGoalPanel(*manager, menuScreen);
+    BuildScoreCard(*manager, endScreen);
+    return manager;
+}
+
+}  // namespace aero

@@ -1,0 +1,137 @@
+#include "scenes/layouts/start_menu_screen.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/screens/settings_panel_ui.h"
+#include "game/screens/start_ui.h"
+#include "scenes/layouts/ui_builder.h"
+
+namespace aero {
+namespace {
+
+using UiBuilder::AddImage;
+using UiBuilder::AddLabel;
+using UiBuilder::Place;
+
+constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 1.f};
+constexpr Color kInkColour = UiBuilder::kInk;
+constexpr Color kStartColour{0.98f, 0.55f, 0.12f};
+constexpr Color kButtonColour{0.1f, 0.66f, 0.7f};
+constexpr Color kTrackColour{0.82f, 0.8f, 0.76f};
+constexpr Color kFillColour{1.f, 0.7f, 0.1f};
+
+constexpr const char* kInstaUrl = "https://www.instagram.com/";
+constexpr const char* kTwitterUrl = "https://twitter.com/";
+constexpr const char* kGooglePlayUrl = "https://play.google.com/store/apps";
+
+void Stretch(GameObject& object, Vector2 inset) {
+    RectTransform& rect = *RectTransform::Of(object);
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({-2 * inset.x, -2 * inset.y});
+    rect.SetAnchoredPosition({0, 0});
+}
+
+Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
+                  Vector2 anchor, Vector2 size, Vector2 position, float fontSize) {
+    Image* face = AddImage(parent, name, "Menu/Button", colour, true);
+    Place(face->gameObject(), anchor, {0.5f, 0.5f}, size, position);
+    Text* label =
+        AddLabel(face->transform(), "Label", caption, fontSize, Text::Alignment::MiddleCenter);
+    Stretch(label->gameObject(), {8, 8});
+    return face->gameObject().AddComponent<Button>();
+}
+
+/// A captioned horizontal slider from 0.001 to 1, at 1.
+Slider* AddVolumeSlider(Transform& panel, const char* name, const char* caption, float y) {
+    Text* label = AddLabel(panel, "Caption", caption, 34, Text::Alignment::MiddleCenter);
+    label->alignment = Text::Alignment::MiddleLeft;
+    Place(label->gameObject(), {0.5f, 0.5f}, {0, 0.5f}, {200, 60}, {-300, y});
+
+    Image* track = AddImage(panel, name, "Menu/SliderTrack", kTrackColour, true);
+    Place(track->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 36}, {110, y});
+    Image* fill = AddImage(track->transform(), "Fill", "Menu/SliderFill", kFillColour, false);
+    Stretch(fill->gameObject(), {0, 0});
+    Image* handle = AddImage(track->transform(), "Handle", "Menu/SliderHandle", kInkColour, false);
+    RectTransform& handleRect = *RectTransform::Of(handle->gameObject());
+    // The slider stretches the handle over the track's height (36): 12 more makes a 48 circle.
+    handleRect.SetSizeDelta({48, 12});
+
+    auto* slider = track->gameObject().AddComponent<Slider>();
+    slider->fillRect = RectTransform::Of(fill->gameObject());
+    slider->handleRect = &handleRect;
+    slider->SetMinValue(SettingsPanelUI::kMinVolume);
+    slider->SetMaxValue(1.f);
+    slider->SetValueWithoutNotify(1.f);
+    slider->UpdateVisuals();
+    return slider;
+}
+
+}  // namespace
+
+StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
+                        std::shared_ptr<AudioMixer> mixer) {
+    GameObject* root = CreateUIObject("StartUI", &startMenuScreen);
+    // Held inactive until wired, so the behaviours wake with their fields set.
+    root->SetActive(false);
+    Stretch(*root, {0, 0});
+    Transform& area = root->transform();
+
+    Button* start =
+        AddButton(area, "StartButton", "START", kStartColour, {0.5f, 0}, {420, 150}, {0, 200}, 64);
+    Button* settings = AddButton(area, "SettingsButton", "SETTINGS", kButtonColour, {0, 0},
+                                 {260, 100}, {180, 110}, 34);
+
+    Image* panelFace = AddImage(area, "SettingsPanel", "Menu/Panel", kPanelColour, true);
+    GameObject& panel = panelFace->gameObject();
+    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 560}, {0, 0});
+    Text* title =
+        AddLabel(panel.transform(), "Title", "SETTINGS", 44, Text::Alignment::MiddleCenter);
+    Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {500, 70}, {0, -20});
+    Slider* sfx = AddVolumeSlider(panel.transform(), "SfxVolumeSlider", "SOUND", 110);
+    Slider* music = AddVolumeSlider(panel.transform(), "MusicVolumeSlider", "MUSIC", 10);
+    Button* close = AddButton(panel.transform(), "CloseButton", "X", kStartColour, {1, 1}, {80, 80},
+                              {-40, -40}, 40);
+    Button* insta = AddButton(panel.transform(), "InstaButton", "INSTAGRAM", kButtonColour,
+                              {0.5f, 0}, {220, 90}, {-240, 90}, 26);
+    Button* twitter = AddButton(panel.transform(), "TwitterButton", "TWITTER", kButtonColour,
+                                {0.5f, 0}, {220, 90}, {0, 90}, 26);
+    Button* googlePlay = AddButton(panel.transform(), "GooglePlayButton", "GOOGLE PLAY",
+                                   kButtonColour, {0.5f, 0}, {220, 90}, {240, 90}, 26);
+
+    auto* panelUI = panel.AddComponent<SettingsPanelUI>();
+    panelUI->sfxVolumeSlider = sfx;
+    panelUI->musicVolumeSlider = music;
+    panelUI->sfxMixer = mixer;
+    panelUI->musicMixer = mixer;
+    panelUI->instaButton = insta;
+    panelUI->twitterButton = twitter;
+    panelUI->googlePlayButton = googlePlay;
+    panelUI->instaUrl = kInstaUrl;
+    panelUI->twitterUrl = kTwitterUrl;
+    panelUI->googlePlayUrl = kGooglePlayUrl;
+    panel.SetActive(false);
+
+    auto* startUI = root->AddComponent<StartUI>();
+    startUI->startButton = start;
+    startUI->settingsPanel = &panel;
+    startUI->settingsButton = settings;
+    startUI->closeButton = close;
+    startUI->sfxVolumeSlider = sfx;
+    startUI->musicVolumeSlider = music;
+    startUI->sfxMixer = mixer;
+    startUI->musicMixer = std::move(mixer);
+    startUI->gameEvents = &events;
+    root->SetActive(true);
+    return startUI;
+}
+
+}  // namespace aero

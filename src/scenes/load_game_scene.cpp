@@ -1,0 +1,90 @@
+#include "scenes/load_game_scene.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "assets/seascape/world_scenery.h"
+#include "assets/soundbank/sound_bank.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "game/flow/game_events.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/gameloop_data.h"
+#include "game/plane/mobile_controls.h"
+#include "game/plane/plane_controller.h"
+#include "game/plane/plane_data_list.h"
+#include "game/screens/canvas_manager.h"
+#include "game/screens/start_ui.h"
+#include "scenes/camera_rig.h"
+#include "scenes/config/game_data.h"
+#include "scenes/config/game_layers.h"
+#include "scenes/enemy_spawner.h"
+#include "scenes/layouts/goal_ui.h"
+#include "scenes/layouts/hud_screen.h"
+#include "scenes/layouts/screens.h"
+#include "scenes/layouts/start_menu_screen.h"
+#include "scenes/scenery/island_field.h"
+#include "scenes/scenery/sea_scenery.h"
+#include "scenes/sound_players.h"
+#include "scenes/templates/enemy_templates.h"
+#include "scenes/templates/plane_models.h"
+
+namespace aero {
+namespace {
+
+/// The plane list is a shared asset: read from its file once, kept across scene reloads.
+const PlaneDataList& Planes(Engine& engine) {
+    auto& planes = engine.Asset<PlaneDataList>();
+    if (planes.list.empty()) {
+        planes = PlaneModels::LoadPlanes(GameDataFile("planes.json"));
+    }
+    return planes;
+}
+
+Transform& ScreenRoot(const CanvasManager& screens, CanvasID id) {
+    for (const View& view : screens.canvasList) {
+        if (view.id == id) {
+            return view.canvas->transform();
+        }
+    }
+    throw std::logic_error("the game scene has no screen for canvas id " +
+                           std::to_string(static_cast<int>(id)));
+}
+
+}  // namespace
+
+void BuildLoadGameScene(Scene&) {
+    Engine& engine = Engine::Current();
+    auto& events = engine.Asset<GameEvents>();
+    auto& run = engine.Asset<GameloopData>();
+    run.gameEvents = &events;
+    const PlaneDataList& planes = Planes(engine);
+    GameLayers::Configure();
+
+    auto* canvasManager = GameObject::Create("CanvasManager")->AddComponent<CanvasManager>();
+    canvasManager->canvasList = BuildScreens();
+    BuildHud(ScreenRoot(*canvasManager, CanvasID::MAINGAME), events);
+    StartUI* startMenu = BuildStartMenu(ScreenRoot(*canvasManager, CanvasID::STARTMENU), events,
+                                        engine.Service<AudioSystem>().GameMixer());
+    BuildGoalUI(ScreenRoot(*canvasManager, CanvasID::STARTMENU),
+                ScreenRoot(*canvasManager, CanvasID::ENDSCREEN), events, run, GameGoals());
+    // Drawn, and so hit, after the goal panel: the settings panel opens over it.
+    startMenu->transform().SetAsLastSibling();
+
+    auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    gameManager->gameEvents = &events;
+    gameManager->gameloopData = &run;
+    gameManager->mobileControls = BuildMobileControls(events);
+    gameManager->coinTemplate = &EnemyTemplates::Coin();
+    BuildEnemyManager(events, run);
+
+    // After the manager: the plane registers itself with it when it becomes active.
+    PlaneController* plane = BuildPlayerPlane(events, planes);
+    PlaceGroundLaunchers(plane->worldRadius);
+    BuildCameraRig(events);
+    BuildSoundPlayers(engine);
+    BuildIslandField(events);
+    BuildWorldScenery();
+}
+
+}  // namespace aero

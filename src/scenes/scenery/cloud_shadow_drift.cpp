@@ -1,0 +1,21 @@
+#include "scenes/scenery/cloud_shadow_drift.h"
+
+#include <algorithm>
+
+#include "engine/core/transform.h"
+#include "engine/time/time.h"
+
+namespace aero {
+
+void CloudShadowDrift::Update() {
+    elapsed_ += Time::DeltaTime();
+    const auto& children = transform().Children();
+    const std::size_t count = std::min(children.size(), shadows.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        children[i]->SetPositionAndRotation(
+            CloudShadows::PositionAt(shadows[i], windAxis, elapsed_),
+            CloudShadows::RotationAt(shadows[i], windAxis, elapsed_));
+    }
+}
+
+}  // namespace aero

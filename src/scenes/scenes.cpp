@@ -1,0 +1,16 @@
+#include "scenes/scenes.h"
+
+#include "engine/core/scene_manager.h"
+#include "scenes/layouts/splash_scene.h"
+#include "scenes/load_game_scene.h"
+#include "scenes/templates/notification_templates.h"
+
+namespace aero {
+
+void RegisterGameContent(SceneManager& scenes) {
+    RegisterNotificationTemplates();
+    scenes.Register(SplashSceneDefinition());
+    scenes.Register({kGameSceneName, kGameSceneIndex, {}, BuildLoadGameScene});
+}
+
+}  // namespace aero

@@ -1,0 +1,117 @@
+#include "engine/input/input_script.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input_script_player.h"
+#include "input_test_support.h"
+
+namespace aero::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(InputScript, ParsesOneEntryPerLineSkippingBlankLines) {
+    const InputScript script = InputScript::Parse(
+        "{\"t\":1.0,\"control\":\"<Keyboard>/enter\",\"value\":1}\n"
+        "\n"
+        "  \r\n"
+        "{\"t\":2.5,\"control\":\"<Gamepad>/leftStick\",\"value\":[0.5,0]}\r\n");
+    ASSERT_EQ(script.entries.size(), 2u);
+    EXPECT_EQ(script.entries[0].control.ToString(), "<Keyboard>/enter");
+    EXPECT_FALSE(script.entries[0].isVector);
+    EXPECT_EQ(script.entries[0].value.x, 1.0f);
+    EXPECT_EQ(script.entries[1].line, 4);
+    EXPECT_DOUBLE_EQ(script.entries[1].t, 2.5);
+    EXPECT_TRUE(script.entries[1].isVector);
+    EXPECT_EQ(script.entries[1].value, Vector2(0.5f, 0));
+}
+
+TEST(InputScript, ErrorsNameTheLineAndTheProblem) {
+    const std::string good = "{\"t\":0,\"control\":\"<Keyboard>/w\",\"value\":1}\n\n";
+    struct Case {
+        std::string line;
+        std::string mentions;
+    };
+    const std::vector<Case> cases = {
+        {"{\"t\":1,\"control\":\"<Keyboard>/w\",", "not valid JSON"},
+        {"[1, 2]", "one JSON object"},
+        {"{\"control\":\"<Keyboard>/w\",\"value\":1}", "\"t\""},
+        {"{\"t\":-1,\"control\":\"<Keyboard>/w\",\"value\":1}", "\"t\""},
+        {"{\"t\":\"soon\",\"control\":\"<Keyboard>/w\",\"value\":1}", "\"t\""},
+        {"{\"t\":1,\"control\":\"<Keyboard>/wasd\",\"value\":1}", "'<Keyboard>/wasd'"},
+        {"{\"t\":1,\"control\":\"<Keyboard>/shift\",\"value\":1}", "cannot be written"},
+        {"{\"t\":1,\"control\":\"<Keyboard>/w\"}", "missing \"value\""},
+        {"{\"t\":1,\"control\":\"<Keyboard>/w\",\"value\":[1,0]}", "a single number"},
+        {"{\"t\":1,\"control\":\"<Gamepad>/leftStick\",\"value\":1}", "[x, y]"},
+        {"{\"t\":1,\"control\":\"<Gamepad>/leftStick\",\"value\":[1,0,0]}", "number or [x, y]"},
+        {"{\"t\":1,\"control\":\"<Keyboard>/w\",\"value\":1,\"vaule\":2}", "unknown key 'vaule'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        try {
+            InputScript::Parse(good + c.line + "\n" + good);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("line 3:"), std::string::npos) << message;
+            EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(InputScriptPlayer, QueuesEachEntryInTheFirstFrameAtOrPastItsTime) {
+    InputFixtureBase f;
+    const auto plane = InputActionAsset::FromJson(kControllerJson);
+    std::vector<std::string> log;
+    auto record = [&](InputAction& action) {
+        for (InputActionEvent* event : {&action.started, &action.performed, &action.canceled}) {
+            event->Add([&](const InputActionCallbackContext& c) {
+                log.push_back(Describe(c) + " @" + std::to_string(f.frame));
+            });
+        }
+    };
+    record(plane->FindAction("Fire"));
+    record(plane->FindAction("StartGame"));
+    plane->Enable();
+
+    // Listed out of order; t = 0.1 falls exactly on frame 6, t = 0.11 is first reached on frame 7.
+    const InputScript script = InputScript::Parse(
+        "{\"t\":0.25,\"control\":\"<Mouse>/leftButton\",\"value\":0}\n"
+        "{\"t\":0.1,\"control\":\"<Mouse>/leftButton\",\"value\":1}\n"
+        "{\"t\":0.11,\"control\":\"<Keyboard>/enter\",\"value\":1}\n"
+        "{\"t\":0.11,\"control\":\"<Keyboard>/enter\",\"value\":0}\n");
+    auto* player = f.engine.CreateObject("player")->AddComponent<InputScriptPlayer>(script);
+    f.Frames(5);
+    EXPECT_TRUE(log.empty());
+    f.Frames(10);
+    EXPECT_THAT(log, ElementsAre("Fire.Started 1 @6", "Fire.Performed 1 @6",
+                                 "StartGame.Started 1 @7", "StartGame.Performed 1 @7",
+                                 "StartGame.Canceled 0 @7", "Fire.Canceled 0 @15"));
+    EXPECT_TRUE(player->Finished());
+}
+
+TEST(InputScriptPlayer, CountsFromItsStartClockAndWaitsWhileDisabled) {
+    InputFixtureBase f;
+    f.Frames(60);  // clock 1.0
+    GameObject* object = f.engine.CreateObject("player");
+    auto* player = object->AddComponent<InputScriptPlayer>(
+        InputScript::Parse("{\"t\":0.5,\"control\":\"<Keyboard>/space\",\"value\":1}"), 1.0);
+    f.Frames(29);
+    EXPECT_EQ(player->Remaining(), 1u);
+    object->SetActive(false);
+    f.Frames(5);
+    EXPECT_FALSE(f.input.GetControl("<Keyboard>/space").IsPressed());
+    object->SetActive(true);
+    f.Frames();
+    EXPECT_TRUE(player->Finished());
+    EXPECT_TRUE(f.input.GetControl("<Keyboard>/space").IsPressed());
+}
+
+}  // namespace
+}  // namespace aero::test

@@ -1,0 +1,133 @@
+#include "engine/pool/object_pool.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/recording_behaviour.h"
+
+namespace aero::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class Bullet : public Behaviour {
+  public:
+    int hits = 0;
+    int spawns = 0;
+
+  protected:
+    void OnSpawned() override { ++spawns; }
+};
+
+TEST(ObjectPool, NotificationsFollowEnableAndPrecedeDisable) {
+    std::vector<std::string> journal;  // outlives the engine, which logs as it tears down
+    Engine engine;
+    ObjectTemplate recipe("Shot", [&](GameObject& root) { AddRecorder(root, journal, "shot"); });
+    auto& pool = ObjectPool::Current();
+    GameObject* shot = pool.Spawn(recipe, {1, 0, 0}, Quaternion::Identity());
+    EXPECT_THAT(journal, ElementsAre("shot.Awake", "shot.OnEnable", "shot.OnSpawned"));
+    journal.clear();
+    pool.Despawn(*shot);
+    EXPECT_THAT(journal, ElementsAre("shot.OnDespawned", "shot.OnDisable"));
+    EXPECT_FALSE(shot->ActiveSelf());
+    journal.clear();
+    EXPECT_EQ(pool.Spawn(recipe, {2, 0, 0}, Quaternion::Identity()), shot) << "re-used";
+    EXPECT_THAT(journal, ElementsAre("shot.OnEnable", "shot.OnSpawned"));
+    EXPECT_EQ(shot->transform().Position(), Vector3(2, 0, 0));
+}
+
+TEST(ObjectPool, InstancesKeepTheirFieldsBetweenUses) {
+    Engine engine;
+    ObjectTemplate recipe("Shot", [](GameObject& root) { root.AddComponent<Bullet>(); });
+    auto& pool = ObjectPool::Current();
+    GameObject* shot = pool.Spawn(recipe, {}, Quaternion::Identity());
+    shot->GetComponent<Bullet>()->hits = 3;
+    pool.Despawn(*shot);
+    GameObject* again = pool.Spawn(recipe, {}, Quaternion::Identity());
+    ASSERT_EQ(again, shot);
+    EXPECT_EQ(again->GetComponent<Bullet>()->hits, 3);
+    EXPECT_EQ(again->GetComponent<Bullet>()->spawns, 2);
+}
+
+TEST(ObjectPool, DelayedDespawnBelongsToTheSpawnItWasAskedFor) {
+    Engine engine;
+    ObjectTemplate recipe("Shot", [](GameObject& root) { root.AddComponent<Bullet>(); });
+    auto& pool = ObjectPool::Current();
+    GameObject* shot = pool.Spawn(recipe, {}, Quaternion::Identity());
+    pool.Despawn(*shot, 1.0f);
+    pool.Despawn(*shot);  // hit something early
+    GameObject* reused = pool.Spawn(recipe, {}, Quaternion::Identity());
+    ASSERT_EQ(reused, shot);
+    for (int i = 0; i < 90; ++i) {
+        engine.Step(kFrame);
+    }
+    EXPECT_TRUE(pool.IsSpawned(*reused)) << "the old request must not end the new life";
+    pool.Despawn(*reused, 0.5f);
+    for (int i = 0; i < 31; ++i) {
+        engine.Step(kFrame);
+    }
+    EXPECT_FALSE(pool.IsSpawned(*reused));
+}
+
+TEST(ObjectPool, DelayedCallsAndRoutinesDoNotOutliveThePooledLife) {
+    Engine engine;
+    ObjectTemplate recipe("Shot", [](GameObject& root) { root.AddComponent<Bullet>(); });
+    auto& pool = ObjectPool::Current();
+    GameObject* shot = pool.Spawn(recipe, {}, Quaternion::Identity());
+    bool ran = false;
+    shot->GetComponent<Bullet>()->Invoke("Boom", 0.1f, [&] { ran = true; });
+    pool.Despawn(*shot);
+    pool.Spawn(recipe, {}, Quaternion::Identity());
+    for (int i = 0; i < 20; ++i) {
+        engine.Step(kFrame);
+    }
+    EXPECT_FALSE(ran);
+}
+
+TEST(ObjectPool, DespawningAForeignObjectDestroysIt) {
+    Engine engine;
+    Ref<GameObject> loose = GameObject::Create("loose");
+    ObjectPool::Current().Despawn(*loose);
+    engine.Step(kFrame);
+    EXPECT_FALSE(loose);
+}
+
+TEST(ObjectPool, IdleInstancesLostWithTheirSceneAreReplaced) {
+    Engine engine;
+    engine.Scenes().Register({"Game", 1, {}, nullptr});
+    ObjectTemplate recipe("Shot", [](GameObject& root) { root.AddComponent<Bullet>(); });
+    auto& pool = ObjectPool::Current();
+    pool.Despawn(*pool.Spawn(recipe, {}, Quaternion::Identity()));
+    EXPECT_EQ(pool.IdleCount(recipe), 1u);
+    engine.Scenes().LoadScene("Game");
+    engine.Step(kFrame);
+    EXPECT_EQ(pool.IdleCount(recipe), 0u);
+    GameObject* fresh = pool.Spawn(recipe, {}, Quaternion::Identity());
+    EXPECT_TRUE(fresh->ActiveInHierarchy());
+    EXPECT_EQ(fresh->GetComponent<Bullet>()->spawns, 1);
+}
+
+}  // namespace
+}  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+TEST(ObjectPool, ACallOfAnEarlierLifeIsNoLongerPending) {
+    Engine engine;
+    ObjectTemplate recipe("Shot", [](GameObject& root) { root.AddComponent<Bullet>(); });
+    auto& pool = ObjectPool::Current();
+    GameObject* shot = pool.Spawn(recipe, {}, Quaternion::Identity());
+    auto* bullet = shot->GetComponent<Bullet>();
+    bullet->Invoke("Explosion", 2.f, [] {});
+    EXPECT_TRUE(bullet->IsInvoking("Explosion"));
+    pool.Despawn(*shot);
+    ASSERT_EQ(pool.Spawn(recipe, {}, Quaternion::Identity()), shot);
+    EXPECT_FALSE(bullet->IsInvoking("Explosion")) << "it belongs to the previous life";
+}
+
+}  // namespace
+}  // namespace aero::test

@@ -1,0 +1,62 @@
+#include "engine/render/mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/render/texture2d.h"
+
+namespace aero::test {
+namespace {
+
+TEST(Mesh, NormalsFaceTheViewerThatSeesTheWindingClockwise) {
+    Mesh quad("quad");
+    // A unit quad in the z = 0 plane, wound clockwise as seen from -z (in front, looking +z).
+    quad.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}});
+    quad.SetTriangles({0, 1, 2, 0, 2, 3});
+    quad.RecalculateNormals();
+    ASSERT_EQ(quad.Normals().size(), 4u);
+    for (const Vector3& n : quad.Normals()) {
+        EXPECT_NEAR(n.z, -1.0f, 1e-6f) << n;
+    }
+
+    // A vertex shared by two faces at a right angle gets their normalized average.
+    Mesh corner("corner");
+    corner.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}});
+    corner.SetTriangles({0, 1, 2, 0, 3, 1});
+    corner.RecalculateNormals();
+    float h = 1.0f / std::sqrt(2.0f);
+    EXPECT_NEAR(corner.Normals()[0].x, -h, 1e-6f);
+    EXPECT_NEAR(corner.Normals()[0].z, -h, 1e-6f);
+}
+
+TEST(Mesh, RefusesTrianglesAndAttributesThatDoNotFit) {
+    Mesh mesh("m");
+    mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    EXPECT_THROW(mesh.SetTriangles({0, 1}), std::invalid_argument);
+    EXPECT_THROW(mesh.SetTriangles({0, 1, 3}), std::invalid_argument);
+    EXPECT_THROW(mesh.SetColors({Color::White()}), std::invalid_argument);
+    mesh.SetTriangles({0, 1, 2});
+    EXPECT_THROW(mesh.SetVertices({{0, 0, 0}}), std::invalid_argument) << "triangles would dangle";
+    mesh.Clear();
+    EXPECT_NO_THROW(mesh.SetVertices({{0, 0, 0}}));
+}
+
+TEST(Texture2D, StoresEightBitsPerChannelClampedAndRowsFromTheBottom) {
+    Texture2D texture(2, 2, "biomes");
+    texture.SetPixels(std::vector<Color>{Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1),
+                                         Color(2, -1, 0.5f, 0.2f)});
+    EXPECT_EQ(texture.GetPixel(1, 0), Color(0, 1, 0));
+    EXPECT_EQ(texture.GetPixel(0, 1), Color(0, 0, 1));
+    Color clamped = texture.GetPixel(1, 1);
+    EXPECT_EQ(clamped.r, 1.0f);
+    EXPECT_EQ(clamped.g, 0.0f);
+    EXPECT_NEAR(clamped.b, 128.0f / 255.0f, 1e-6f);
+    EXPECT_NEAR(clamped.a, 51.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(texture.RawData()[12], 255) << "pixel (0, 1) starts at byte 8; (1, 1) at 12";
+    EXPECT_EQ(texture.GetPixel(5, -3), Color(0, 1, 0)) << "clamped to the edge";
+    EXPECT_THROW(texture.SetPixels(std::vector<Color>(3)), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace aero::test

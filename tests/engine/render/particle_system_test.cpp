@@ -1,0 +1,240 @@
+#include "engine/render/particle_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/random/random.h"
+
+namespace aero::test {
+namespace {
+
+// A binary fraction, so frame clocks and emission rates add up exactly.
+constexpr double kFrame = 1.0 / 64.0;
+
+void Advance(Engine& engine, double seconds) {
+    for (long i = std::lround(seconds / kFrame); i > 0; --i) {
+        engine.Step(kFrame);
+    }
+}
+
+// A system that only does what the case asks: no rate emission, particles that outlive the test.
+ParticleSystem& MakeSystem(const char* name = "fx", Transform* parent = nullptr) {
+    GameObject* object = GameObject::Create(name, parent);
+    auto* system = object->AddComponent<ParticleSystem>();
+    system->emission.rateOverTime = 0.0f;
+    system->startLifetime = {10.0f, 10.0f};
+    return *system;
+}
+
+TEST(ParticleSystem, EmissionCounts) {
+    using Burst = ParticleSystem::Burst;
+    struct Case {
+        const char* name;
+        std::function<void(ParticleSystem&)> setup;
+        double seconds;
+        int expected;
+    };
+    const Case cases[] = {
+        {"burst at 0 fires in the first frame",
+         [](ParticleSystem& s) {
+             s.emission.bursts = {Burst{0.0f, 30}};
+         },
+         kFrame, 30},
+        {"later burst waits for its time",
+         [](ParticleSystem& s) {
+             s.emission.bursts = {Burst{0.5f, 12}};
+         },
+         0.25, 0},
+        {"later burst fires at its time",
+         [](ParticleSystem& s) {
+             s.emission.bursts = {Burst{0.5f, 12}};
+         },
+         0.75, 12},
+        {"burst cycles repeat at the interval",
+         [](ParticleSystem& s) {
+             s.emission.bursts = {Burst{0.0f, 10, 3, 0.1f}};
+         },
+         0.15, 20},
+        {"every burst cycle fires",
+         [](ParticleSystem& s) {
+             s.emission.bursts = {Burst{0.0f, 10, 3, 0.1f}};
+         },
+         0.5, 30},
+        {"a looping system bursts every cycle",
+         [](ParticleSystem& s) {
+             s.duration = 1.0f;
+             s.emission.bursts = {Burst{0.0f, 5}};
+         },
+         2.5, 15},
+        {"a one-shot system bursts once",
+         [](ParticleSystem& s) {
+             s.duration = 1.0f;
+             s.looping = false;
+             s.emission.bursts = {Burst{0.0f, 5}};
+         },
+         2.5, 5},
+        {"max particles caps emission",
+         [](ParticleSystem& s) {
+             s.maxParticles = 20;
+             s.emission.bursts = {Burst{0.0f, 50}};
+         },
+         kFrame, 20},
+        {"rate over time", [](ParticleSystem& s) { s.emission.rateOverTime = 10.0f; }, 1.0, 10},
+        {"emission off",
+         [](ParticleSystem& s) {
+             s.emission.enabled = false;
+             s.emission.rateOverTime = 10.0f;
+             s.emission.bursts = {Burst{0.0f, 5}};
+         },
+         1.0, 0},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        ParticleSystem& system = MakeSystem();
+        c.setup(system);
+        Advance(engine, c.seconds);
+        EXPECT_EQ(system.ParticleCount(), c.expected) << c.name;
+    }
+}
+
+TEST(ParticleSystem, ParticlesDieWhenTheirLifetimeIsUsedUp) {
+    Engine engine;
+    ParticleSystem& system = MakeSystem();
+    system.duration = 0.5f;
+    system.looping = false;
+    system.startLifetime = {1.0f, 1.0f};
+    system.emission.bursts = {{0.0f, 10}};
+    Advance(engine, 0.25);
+    EXPECT_TRUE(system.IsEmitting());
+    Advance(engine, 0.5);
+    EXPECT_FALSE(system.IsEmitting()) << "the cycle is over";
+    EXPECT_TRUE(system.IsPlaying()) << "while its particles live";
+    EXPECT_EQ(system.ParticleCount(), 10);
+    Advance(engine, 0.375);
+    EXPECT_EQ(system.ParticleCount(), 0);
+    EXPECT_FALSE(system.IsPlaying());
+    EXPECT_FALSE(system.IsAlive());
+}
+
+TEST(ParticleSystem, StopEndsEmissionAndOptionallyClears) {
+    for (bool clear : {false, true}) {
+        Engine engine;
+        ParticleSystem& system = MakeSystem();
+        system.startLifetime = {1.0f, 1.0f};
+        system.emission.bursts = {{0.0f, 10}, {0.5f, 10}};
+        Advance(engine, 0.25);
+        system.Stop(clear);
+        EXPECT_FALSE(system.IsPlaying()) << "clear " << clear;
+        EXPECT_FALSE(system.IsEmitting()) << "clear " << clear;
+        EXPECT_EQ(system.ParticleCount(), clear ? 0 : 10) << "clear " << clear;
+        Advance(engine, 0.5);
+        EXPECT_EQ(system.ParticleCount(), clear ? 0 : 10) << "no burst after Stop; clear " << clear;
+        Advance(engine, 0.5);
+        EXPECT_EQ(system.ParticleCount(), 0) << "clear " << clear;
+
+        system.Play();
+        Advance(engine, kFrame);
+        EXPECT_EQ(system.ParticleCount(), 10) << "Play starts a fresh cycle; clear " << clear;
+    }
+}
+
+TEST(ParticleSystem, ControlReachesChildSystemsUnlessAskedNotTo) {
+    Engine engine;
+    ParticleSystem& parent = MakeSystem("explosion");
+    ParticleSystem& child = MakeSystem("smoke", &parent.transform());
+    for (ParticleSystem* s : {&parent, &child}) {
+        s->emission.bursts = {{0.0f, 4}};
+    }
+    Advance(engine, kFrame);
+    ASSERT_EQ(child.ParticleCount(), 4);
+
+    parent.Stop(true, false);
+    EXPECT_EQ(parent.ParticleCount(), 0);
+    EXPECT_EQ(child.ParticleCount(), 4);
+    EXPECT_TRUE(child.IsEmitting());
+
+    parent.Stop(true);
+    EXPECT_EQ(child.ParticleCount(), 0);
+    EXPECT_FALSE(child.IsEmitting());
+
+    parent.Play(false);
+    EXPECT_FALSE(child.IsPlaying());
+    parent.Play();
+    EXPECT_TRUE(child.IsPlaying());
+    Advance(engine, kFrame);
+    parent.Clear();
+    EXPECT_EQ(parent.ParticleCount() + child.ParticleCount(), 0);
+    EXPECT_TRUE(child.IsPlaying()) << "Clear leaves the state alone";
+}
+
+TEST(ParticleSystem, DisablingStopsAndClears) {
+    Engine engine;
+    ParticleSystem& system = MakeSystem();
+    system.emission.bursts = {{0.0f, 4}};
+    Advance(engine, kFrame);
+    system.gameObject().SetActive(false);
+    EXPECT_EQ(system.ParticleCount(), 0);
+    EXPECT_FALSE(system.IsPlaying());
+    system.gameObject().SetActive(true);
+    EXPECT_TRUE(system.IsPlaying()) << "playOnAwake plays again on enable";
+}
+
+std::vector<Vector3> Simulated(uint64_t seed) {
+    Random::InitState(seed);
+    Engine engine;
+    ParticleSystem& system = MakeSystem();
+    system.shape.type = ParticleSystem::ShapeType::Sphere;
+    system.startLifetime = {0.5f, 2.0f};
+    system.startSpeed = {1.0f, 3.0f};
+    system.gravityModifier = 0.5f;
+    system.emission.rateOverTime = 40.0f;
+    system.emission.bursts = {{0.0f, 20}};
+    Advance(engine, 1.0);
+    std::vector<Vector3> positions;
+    for (const auto& particle : system.Particles()) {
+        positions.push_back(particle.position);
+    }
+    return positions;
+}
+
+TEST(ParticleSystem, SameSeedSameParticles) {
+    std::vector<Vector3> first = Simulated(7);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(Simulated(7), first);
+    EXPECT_NE(Simulated(8), first);
+}
+
+TEST(ParticleSystem, SimulationSpaceDecidesWhetherParticlesRideAlong) {
+    struct Case {
+        ParticleSystem::SimulationSpace space;
+        float worldX;
+    };
+    const Case cases[] = {{ParticleSystem::SimulationSpace::Local, 10.0f},
+                          {ParticleSystem::SimulationSpace::World, 0.0f}};
+    for (const Case& c : cases) {
+        Engine engine;
+        ParticleSystem& system = MakeSystem();
+        system.simulationSpace = c.space;
+        system.shape = {ParticleSystem::ShapeType::Cone, 0.0f, 0.0f};
+        system.startSpeed = {1.0f, 1.0f};
+        system.gravityModifier = 1.0f;
+        system.emission.bursts = {{0.0f, 1}};
+        // Upside down: local gravity must still pull towards world down.
+        system.transform().SetEulerAngles({0, 0, 180});
+        Advance(engine, kFrame);
+        system.transform().SetPosition({10, 0, 0});
+        Advance(engine, 0.5);
+        ASSERT_EQ(system.ParticleCount(), 1);
+        Vector3 world = system.WorldPosition(system.Particles()[0]);
+        EXPECT_NEAR(world.x, c.worldX, 1e-4f) << "space " << static_cast<int>(c.space);
+        EXPECT_LT(world.y, -0.5f) << "space " << static_cast<int>(c.space);
+        EXPECT_GT(world.z, 0.4f) << "space " << static_cast<int>(c.space);
+    }
+}
+
+}  // namespace
+}  // namespace aero::test

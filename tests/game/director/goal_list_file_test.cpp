@@ -1,0 +1,112 @@
+#include "game/director/goal_list_file.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "scenes/config/game_data.h"
+
+namespace aero {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(GoalListFile, ReadsGoalsInLevelOrder) {
+    const GoalList list = GoalListFile::Parse(
+        R"({"goals": [{"numberOfEnemiesToKill": 10, "expectedTime": 120},
+                      {"expectedTime": 90.5, "numberOfEnemiesToKill": 3}]})",
+        "goals.json");
+    ASSERT_EQ(list.LevelGoals.size(), 2u);
+    EXPECT_EQ(list.LevelGoals[0].numberOfEnemiesToKill, 10);
+    EXPECT_EQ(list.LevelGoals[0].expectedTime, 120.f);
+    EXPECT_NEAR(list.LevelGoals[0].finalScore(), 1000.f / 120.f, 1e-6);
+    EXPECT_EQ(list.LevelGoals[1].numberOfEnemiesToKill, 3);
+    EXPECT_EQ(list.LevelGoals[1].expectedTime, 90.5f);
+    EXPECT_EQ(list.ForLevel(2), &list.LevelGoals[1]);
+    EXPECT_EQ(list.ForLevel(3), nullptr);
+    EXPECT_EQ(list.ForLevel(0), nullptr);
+}
+
+TEST(GoalListFile, ErrorsNameTheFileTheEntryAndTheField) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"goals\": [", "goals.json: not valid JSON"},
+        {"[]", "goals.json: must be a JSON object with \"goals\""},
+        {"{}", "goals.json: \"goals\" must be an array"},
+        {R"({"goals": {}})", "goals.json: \"goals\" must be an array"},
+        {R"({"goals": []})", "goals.json: \"goals\" must hold at least one goal"},
+        {R"({"goals": [], "levels": []})", "goals.json: unknown top-level field \"levels\""},
+        {R"({"goals": [{"numberOfEnemiesToKill": 1, "expectedTime": 1}, 5]})",
+         "goals.json: goals[1] (level 2): must be a JSON object"},
+        {R"({"goals": [{"expectedTime": 60}]})",
+         "goals.json: goals[0] (level 1): \"numberOfEnemiesToKill\" is missing"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 5}]})",
+         "goals[0] (level 1): \"expectedTime\" is missing"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": 60, "expectedTme": 1}]})",
+         "goals[0] (level 1): \"expectedTme\" is not a field of a goal"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 5.5, "expectedTime": 60}]})",
+         "\"numberOfEnemiesToKill\" must be a whole number, got 5.5"},
+        {R"({"goals": [{"numberOfEnemiesToKill": "5", "expectedTime": 60}]})",
+         "\"numberOfEnemiesToKill\" must be a whole number, got \"5\""},
+        {R"({"goals": [{"numberOfEnemiesToKill": 0, "expectedTime": 60}]})",
+         "\"numberOfEnemiesToKill\" must be from 1 to 21474836, got 0"},
+        {R"({"goals": [{"numberOfEnemiesToKill": -3, "expectedTime": 60}]})",
+         "\"numberOfEnemiesToKill\" must be from 1 to 21474836, got -3"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 21474837, "expectedTime": 60}]})",
+         "must be from 1 to 21474836, got 21474837"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 18446744073709551615, "expectedTime": 60}]})",
+         "must be from 1 to 21474836, got 18446744073709551615"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": 0}]})",
+         "\"expectedTime\" must be a finite number of seconds above 0, got 0"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": -60}]})",
+         "\"expectedTime\" must be a finite number of seconds above 0, got -60"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": 1e300}]})",
+         "\"expectedTime\" must be a finite number of seconds above 0, got 1e+300"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": "1:00"}]})",
+         "\"expectedTime\" must be a number of seconds, got \"1:00\""},
+        {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": null}]})",
+         "\"expectedTime\" must be a number of seconds, got null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            GoalListFile::Parse(c.json, "goals.json");
+            ADD_FAILURE() << "no error";
+        } catch (const GoalListFileError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.message));
+        }
+    }
+}
+
+TEST(GoalListFile, AMissingFileIsNamed) {
+    const auto missing = std::filesystem::temp_directory_path() / "aero-no-such-goals.json";
+    try {
+        GoalListFile::Load(missing);
+        FAIL() << "no error";
+    } catch (const GoalListFileError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("cannot open goals file \"" + missing.string() + "\""));
+    }
+}
+
+// The shipped levels: each asks for more kills, more time and no lower a kill rate than the one
+// before, within runs of a few minutes (the waves grow at 1, 3, 7 and 15 minutes).
+TEST(GoalListFile, TheShippedGoalsRampUpOverAtLeastTenLevels) {
+    const GoalList list = GoalListFile::Load(GameDataFile("goals.json"));
+    ASSERT_GE(list.LevelGoals.size(), 10u);
+    EXPECT_LE(list.LevelGoals.front().expectedTime, 90.f) << "a first goal for a new player";
+    EXPECT_LE(list.LevelGoals.back().expectedTime, 10 * 60.f) << "runs of a few minutes";
+    for (std::size_t i = 1; i < list.LevelGoals.size(); ++i) {
+        const Goal& previous = list.LevelGoals[i - 1];
+        const Goal& goal = list.LevelGoals[i];
+        SCOPED_TRACE(::testing::Message() << "level " << i + 1);
+        EXPECT_GT(goal.numberOfEnemiesToKill, previous.numberOfEnemiesToKill);
+        EXPECT_GT(goal.expectedTime, previous.expectedTime);
+        EXPECT_GE(goal.finalScore(), previous.finalScore());
+    }
+}
+
+}  // namespace
+}  // namespace aero

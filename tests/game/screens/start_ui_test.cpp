@@ -1,0 +1,89 @@
+#include "game/screens/start_ui.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/flow/game_flow_fixture.h"
+#include "game/plane/plane_controller.h"
+#include "game/screens/main_game_ui.h"
+#include "scenes/layouts/hud_screen.h"
+#include "scenes/layouts/start_menu_screen.h"
+
+namespace aero::test {
+namespace {
+
+/// The game scene with the start menu and the display on their screens; built here when the
+/// scene does not already carry them.
+class StartUITest : public GameFlowTest {
+  protected:
+    void SetUp() override {
+        GameFlowTest::SetUp();
+        menu = engine.FindObjectOfType<StartUI>(true);
+        if (menu == nullptr) {
+            menu = BuildStartMenu(Screen(CanvasID::STARTMENU), events(),
+                                  AudioMixer::CreateGameMixer());
+        }
+        hud = engine.FindObjectOfType<MainGameUI>(true);
+        if (hud == nullptr) {
+            hud = BuildHud(Screen(CanvasID::MAINGAME), events());
+        }
+        Frames(1);
+    }
+
+    Transform& Screen(CanvasID id) { return screens().canvasDictionery.at(id)->transform(); }
+    bool PanelShowing() const { return menu->settingsPanel->ActiveSelf(); }
+
+    StartUI* menu = nullptr;
+    MainGameUI* hud = nullptr;
+};
+
+TEST_F(StartUITest, TheSettingsButtonTogglesThePanelAndCloseHidesIt) {
+    ASSERT_FALSE(PanelShowing());
+    menu->settingsButton->onClick.Invoke();
+    EXPECT_TRUE(PanelShowing());
+    menu->settingsButton->onClick.Invoke();
+    EXPECT_FALSE(PanelShowing());
+    menu->settingsButton->onClick.Invoke();
+    menu->closeButton->onClick.Invoke();
+    EXPECT_FALSE(PanelShowing());
+    menu->closeButton->onClick.Invoke();
+    EXPECT_FALSE(PanelShowing()) << "closing a hidden panel leaves it hidden";
+}
+
+TEST_F(StartUITest, TheStartButtonStartsTheRunClosesSettingsAndBringsUpTheDisplay) {
+    menu->settingsButton->onClick.Invoke();
+    Seconds(2);
+    menu->startButton->onClick.Invoke();
+    EXPECT_EQ(manager().gameStates, GameStates::GameStarted);
+    EXPECT_FALSE(PanelShowing());
+    EXPECT_TRUE(Showing(CanvasID::MAINGAME));
+    EXPECT_FALSE(Showing(CanvasID::STARTMENU));
+    Seconds(3);
+    EXPECT_EQ(hud->timestampText->text, "00:00:03") << "the display's clock began with the run";
+    EXPECT_EQ(hud->healthText->text, std::to_string(PlaneController::Instance->maxHealth));
+}
+
+TEST_F(StartUITest, ARunStartedOverTheStartMenuShowsTheDisplayAndOverOtherScreensKeepsThem) {
+    struct Case {
+        CanvasID showing;
+        CanvasID expected;
+    };
+    const Case cases[] = {
+        {CanvasID::STARTMENU, CanvasID::MAINGAME},
+        {CanvasID::SHOP, CanvasID::SHOP},
+        {CanvasID::LEADERBOARD, CanvasID::LEADERBOARD},
+    };
+    for (const Case& c : cases) {
+        manager().ChangeState(GameStates::MainMenu);
+        screens().Show(c.showing);
+        // The way the StartGame action starts a run.
+        manager().ChangeState(GameStates::GameStarted);
+        EXPECT_TRUE(Showing(c.expected)) << "from screen " << static_cast<int>(c.showing);
+        manager().ChangeState(GameStates::GameEnded);
+    }
+}
+
+}  // namespace
+}  // namespace aero::test
