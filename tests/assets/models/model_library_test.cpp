@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -85,7 +86,7 @@ TEST(ModelLibrary, EveryModelNameTheTemplatesUseResolvesWithinItsBudget) {
 }
 
 TEST(ModelLibrary, CoversEveryPlaneOfThePlanesFile) {
-    std::ifstream file(std::string(AERO_SOURCE_DIR) + "/data/planes.json");
+    std::ifstream file(std::filesystem::path(AERO_SOURCE_DIR) / "data" / "planes.json");
     ASSERT_TRUE(file.good());
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::size_t found = 0;
