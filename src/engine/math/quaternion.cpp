@@ -167,17 +167,18 @@ Vector3 Quaternion::EulerAngles() const {
     double m20 = 2 * (q.x * q.z - q.w * q.y);
     double m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
     double cosX = std::hypot(m02, m22);
-    double x = std::atan2(-m12, cosX);
-    double y, z;
+    double aboutX = std::atan2(-m12, cosX);
+    double aboutY, aboutZ;
     if (cosX < 1e-6) {
         // Gimbal lock: y and z turn about the same line, so give it all to y.
-        y = std::atan2(-m20, m00);
-        z = 0;
+        aboutY = std::atan2(-m20, m00);
+        aboutZ = 0;
     } else {
-        y = std::atan2(m02, m22);
-        z = std::atan2(m10, m11);
+        aboutY = std::atan2(m02, m22);
+        aboutZ = std::atan2(m10, m11);
     }
-    return {WrapDegrees(x * kRad2Deg), WrapDegrees(y * kRad2Deg), WrapDegrees(z * kRad2Deg)};
+    return {WrapDegrees(aboutX * kRad2Deg), WrapDegrees(aboutY * kRad2Deg),
+            WrapDegrees(aboutZ * kRad2Deg)};
 }
 
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {

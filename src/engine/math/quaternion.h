@@ -16,7 +16,7 @@ struct Quaternion {
     float w = 1;
 
     constexpr Quaternion() = default;
-    constexpr Quaternion(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+    constexpr Quaternion(float x0, float y0, float z0, float w0) : x(x0), y(y0), z(z0), w(w0) {}
 
     static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
 

@@ -12,7 +12,7 @@ struct Vector2 {
     float y = 0;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float x, float y) : x(x), y(y) {}
+    constexpr Vector2(float x0, float y0) : x(x0), y(y0) {}
 
     static constexpr Vector2 Zero() { return {0, 0}; }
     static constexpr Vector2 One() { return {1, 1}; }

@@ -16,10 +16,10 @@ struct Vector3 {
     float z = 0;
 
     constexpr Vector3() = default;
-    constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
+    constexpr Vector3(float x0, float y0, float z0) : x(x0), y(y0), z(z0) {}
     /// Implicit on purpose: 2D values are used as 3D ones in the z = 0 plane.
     constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}
-    constexpr explicit Vector3(Vector2 v, float z) : x(v.x), y(v.y), z(z) {}
+    constexpr explicit Vector3(Vector2 v, float z0) : x(v.x), y(v.y), z(z0) {}
 
     constexpr Vector2 ToVector2() const { return {x, y}; }
 

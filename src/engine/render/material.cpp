@@ -12,8 +12,8 @@ Value Lookup(const Map& map, std::string_view name, Value fallback) {
 
 }  // namespace
 
-Material::Material(std::string shader, std::string name)
-    : shader(std::move(shader)), name_(std::move(name)) {}
+Material::Material(std::string shaderName, std::string name)
+    : shader(std::move(shaderName)), name_(std::move(name)) {}
 
 void Material::SetFloat(std::string name, float value) {
     floats_[std::move(name)] = value;
