@@ -3,6 +3,10 @@
 # With --fix, formats them instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if ! command -v clang-format >/dev/null 2>&1; then
+    echo "check-format: clang-format is not installed (tools/install-deps.sh installs it)" >&2
+    exit 2
+fi
 mapfile -t sources < <(git ls-files '*.h' '*.cpp')
 bad=()
 for file in "${sources[@]}"; do

@@ -7,7 +7,9 @@
 #include "app/command_line.h"
 #include "app/headless_run.h"
 #include "app/window_run.h"
+#include "game/director/goal_list_file.h"
 #include "game/plane/plane_data_authoring.h"
+#include "game/plane/plane_data_file.h"
 #include "game/sound/sound_authoring.h"
 #include "game/world/island_authoring.h"
 
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
         }
         return aero::RunHeadless(parsed.options, std::cout);
     } catch (const aero::UsageError& error) {
+        std::cerr << "aerolancet: " << error.what() << '\n';
+        return 2;
+    } catch (const aero::PlaneDataFileError& error) {
+        std::cerr << "aerolancet: " << error.what() << '\n';
+        return 2;
+    } catch (const aero::GoalListFileError& error) {
         std::cerr << "aerolancet: " << error.what() << '\n';
         return 2;
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "app/run_setup.h"
 
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "app/autopilot.h"
@@ -15,6 +16,10 @@ namespace aero {
 
 std::optional<InputScript> PrepareRun(const CommandLine& options) {
     if (options.dataDir) {
+        // Checked before anything runs: a run that cannot keep its settings would lose them.
+        if (const std::string problem = DataFolder::Prepare(*options.dataDir); !problem.empty()) {
+            throw UsageError("--data-dir: " + problem);
+        }
         DataFolder::SetOverride(*options.dataDir);
     }
     Random::InitState(options.seed.value_or(0));

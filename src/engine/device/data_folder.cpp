@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -68,6 +71,32 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+constexpr std::string_view kTempMarker = ".tmp-";
+
+/// The writer's process id of a temp file name "<file>.tmp-<pid>-<count>", or 0 when `name` is not
+/// one of `file`'s temp files.
+pid_t TempFileWriter(std::string_view name, std::string_view file) {
+    if (!name.starts_with(file) || !name.substr(file.size()).starts_with(kTempMarker)) {
+        return 0;
+    }
+    const std::string_view suffix = name.substr(file.size() + kTempMarker.size());
+    const std::size_t dash = suffix.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 19 &&
+               text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(suffix.substr(0, dash)) ||
+        !digits(suffix.substr(dash + 1))) {
+        return 0;
+    }
+    const long long pid = std::stoll(std::string(suffix.substr(0, dash)));
+    return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessAlive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 }  // namespace detail
 
 void DataFolder::SetOverride(std::filesystem::path dir) {
@@ -127,6 +156,8 @@ bool DataFolder::WriteTextFileAtomic(const std::filesystem::path& file, std::str
     if (fd < 0) {
         return fail(detail::ErrnoText("cannot create", temp, errno));
     }
+    // Held until the descriptor closes, so that RemoveStaleTempFiles leaves a live writer's file.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     bool ok = detail::WriteAll(fd, text);
     int err = errno;
     if (ok && ::fsync(fd) != 0) {
@@ -163,6 +194,51 @@ bool DataFolder::WriteTextFileAtomic(const std::filesystem::path& file, std::str
         return fail(detail::ErrnoText("cannot sync folder", dir, err));
     }
     return true;
+}
+
+int DataFolder::RemoveStaleTempFiles(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    const std::string name = file.filename().string();
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(dir, ec);
+    for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        const std::filesystem::path& path = entries->path();
+        const pid_t writer = detail::TempFileWriter(path.filename().string(), name);
+        // This process's own writers may be at work on other threads.
+        if (writer == 0 || writer == ::getpid() || detail::ProcessAlive(writer)) {
+            continue;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+std::string DataFolder::Prepare(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        return "cannot make the folder " + dir.string() + ": " + ec.message();
+    }
+    if (!std::filesystem::is_directory(dir, ec)) {
+        return dir.string() + " is not a folder";
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
+        return detail::ErrnoText("cannot write in", dir, errno);
+    }
+    return {};
 }
 
 }  // namespace aero

@@ -20,6 +20,14 @@ class DataFolder {
     /// failed. Never throws.
     static bool WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text,
                                     std::string* error);
+    /// Removes the temp files WriteTextFileAtomic left beside `file` when a writer died before its
+    /// rename: only regular files of this user named as its temp files, whose writing process is
+    /// gone and which no process holds locked (a live writer keeps its temp file locked). Returns
+    /// how many it removed. Never throws.
+    static int RemoveStaleTempFiles(const std::filesystem::path& file);
+    /// Makes `dir` (and its parents) if missing and checks that it is a folder this process may
+    /// write in; the reason why not, or an empty string. Never throws.
+    static std::string Prepare(const std::filesystem::path& dir);
 };
 
 }  // namespace aero

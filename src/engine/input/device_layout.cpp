@@ -87,6 +87,10 @@ ControlSource Max(std::vector<int> slots) {
     return {ControlSource::Kind::Max, -1, -1, 1.0f, std::move(slots)};
 }
 
+constexpr float kAxisLimit = 1.0f;
+// Pixels: well beyond the largest screen, so any real pointer fits and no sum of them overflows.
+constexpr float kPointerLimit = 100000.0f;
+
 class LayoutBuilder {
   public:
     explicit LayoutBuilder(std::string name) { layout_.name = std::move(name); }
@@ -102,19 +106,34 @@ class LayoutBuilder {
         return slot;
     }
 
-    /// A 2D control with x and y children, each name also reachable under every alias prefix.
-    void Vector(const std::string& name, ControlSource x, ControlSource y,
+    /// A 2D control with x and y children, each name also reachable under every alias prefix;
+    /// each component from -limit to limit.
+    void Vector(const std::string& name, ControlSource x, ControlSource y, float limit,
                 const std::vector<std::string>& aliasPrefixes = {}, bool resets = false) {
-        Add({name, aliasPrefixes, InputControlType::Vector2, x, y, resets});
-        Add({name + "/x", Suffixed(aliasPrefixes, "/x"), InputControlType::Axis, x, {}, false});
-        Add({name + "/y", Suffixed(aliasPrefixes, "/y"), InputControlType::Axis, y, {}, false});
+        Add({name, aliasPrefixes, InputControlType::Vector2, x, y, resets, -limit, limit});
+        Add({name + "/x",
+             Suffixed(aliasPrefixes, "/x"),
+             InputControlType::Axis,
+             x,
+             {},
+             false,
+             -limit,
+             limit});
+        Add({name + "/y",
+             Suffixed(aliasPrefixes, "/y"),
+             InputControlType::Axis,
+             y,
+             {},
+             false,
+             -limit,
+             limit});
     }
 
     /// A stick: x, y and the four read-only half-axis directions.
     void Stick(const std::string& name) {
         const int x = NewSlot();
         const int y = NewSlot();
-        Vector(name, Slot(x), Slot(y));
+        Vector(name, Slot(x), Slot(y), kAxisLimit);
         Add({name + "/up", {}, InputControlType::Button, Half(y, 1.0f), {}, false});
         Add({name + "/down", {}, InputControlType::Button, Half(y, -1.0f), {}, false});
         Add({name + "/left", {}, InputControlType::Button, Half(x, -1.0f), {}, false});
@@ -205,13 +224,13 @@ DeviceLayout MakeMouse() {
     LayoutBuilder b("Mouse");
     const int px = b.NewSlot();
     const int py = b.NewSlot();
-    b.Vector("position", Slot(px), Slot(py));
+    b.Vector("position", Slot(px), Slot(py), kPointerLimit);
     const int dx = b.NewSlot();
     const int dy = b.NewSlot();
-    b.Vector("delta", Slot(dx), Slot(dy), {}, true);
+    b.Vector("delta", Slot(dx), Slot(dy), kPointerLimit, {}, true);
     const int sx = b.NewSlot();
     const int sy = b.NewSlot();
-    b.Vector("scroll", Slot(sx), Slot(sy), {}, true);
+    b.Vector("scroll", Slot(sx), Slot(sy), kPointerLimit, {}, true);
     for (const char* name :
          {"leftButton", "rightButton", "middleButton", "forwardButton", "backButton"}) {
         b.Button(name);
@@ -239,7 +258,7 @@ DeviceLayout MakeGamepad() {
     const int down = b.Button("dpad/down");
     const int left = b.Button("dpad/left");
     const int right = b.Button("dpad/right");
-    b.Vector("dpad", Split(left, right), Split(down, up));
+    b.Vector("dpad", Split(left, right), Split(down, up), kAxisLimit);
     return b.Finish();
 }
 
@@ -256,10 +275,10 @@ DeviceLayout MakeTouchscreen() {
         b.Button(touch + "/press", aliases("press"));
         const int px = b.NewSlot();
         const int py = b.NewSlot();
-        b.Vector(touch + "/position", Slot(px), Slot(py), aliases("position"));
+        b.Vector(touch + "/position", Slot(px), Slot(py), kPointerLimit, aliases("position"));
         const int dx = b.NewSlot();
         const int dy = b.NewSlot();
-        b.Vector(touch + "/delta", Slot(dx), Slot(dy), aliases("delta"), true);
+        b.Vector(touch + "/delta", Slot(dx), Slot(dy), kPointerLimit, aliases("delta"), true);
     }
     return b.Finish();
 }

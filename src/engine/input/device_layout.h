@@ -42,8 +42,13 @@ struct ControlDef {
     // Deltas and scroll report movement since the last frame, so they fall back to zero on their
     // own.
     bool resetsEachFrame = false;
+    // The values a device can report, per component: a button or trigger 0 to 1, a stick or d-pad
+    // axis -1 to 1, a pointer's position, movement or scroll in pixels.
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
 
     bool Writable() const { return x.Writable() && y.Writable(); }
+    bool InRange(float value) const { return value >= minValue && value <= maxValue; }
 };
 
 /// The fixed set of controls of one kind of device ("Keyboard", "Mouse", "Gamepad", "Touchscreen").

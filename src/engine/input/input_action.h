@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "engine/input/input_action_phase.h"
 #include "engine/input/input_action_type.h"
 #include "engine/input/input_binding.h"
+#include "engine/input/input_value_reader.h"
 #include "engine/math/vector2.h"
 
 namespace aero {
@@ -38,7 +38,7 @@ class InputActionParser;
 /// When several controls are bound, Button and Value actions follow the most actuated one: holding
 /// two bound buttons and releasing one does not cancel. A binding with an interaction ("Press")
 /// makes the action follow that interaction's press point and behaviour instead of its type's.
-class InputAction {
+class InputAction : public InputValueReader<InputAction> {
   public:
     using CallbackContext = InputActionCallbackContext;
 
@@ -63,17 +63,9 @@ class InputAction {
     bool Enabled() const { return enabled_; }
     InputActionPhase Phase() const { return phase_; }
 
-    /// The value of the last callback; zero while waiting or disabled. Reading the other kind of
-    /// value is a std::logic_error.
-    template <class T>
-    T ReadValue() const {
-        if constexpr (std::is_same_v<T, float>) {
-            return ReadFloat();
-        } else {
-            static_assert(std::is_same_v<T, Vector2>, "input values are float or Vector2");
-            return ReadVector2();
-        }
-    }
+    // ReadValue<float>() or ReadValue<Vector2>() gives the value of the last callback; zero while
+    // waiting or disabled.
+
     /// Whether a bound control is actuated at or past the press point right now.
     bool IsPressed() const;
     /// The control of the last callback; null while waiting or disabled.
@@ -84,6 +76,7 @@ class InputAction {
     InputActionEvent canceled;
 
   private:
+    friend class InputValueReader<InputAction>;
     friend class InputActionMap;
     friend class InputActionAsset;
     friend class detail::InputActionParser;

@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/input/device_layout.h"
+#include "engine/json/json_text.h"
 
 namespace aero {
 namespace {
@@ -36,9 +38,9 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
         }
         nlohmann::json json;
         try {
-            json = nlohmann::json::parse(line);
-        } catch (const nlohmann::json::parse_error& e) {
-            Fail(sourceName, lineNumber, std::string("not valid JSON: ") + e.what());
+            json = JsonText::Parse(line);
+        } catch (const JsonTextError& e) {
+            Fail(sourceName, lineNumber, e.what());
         }
         if (!json.is_object()) {
             Fail(sourceName, lineNumber, "each line must be one JSON object");
@@ -46,7 +48,7 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
         for (const auto& [key, value] : json.items()) {
             if (key != "t" && key != "control" && key != "value") {
                 Fail(sourceName, lineNumber,
-                     "unknown key '" + key + "' (expected t, control, value)");
+                     "unknown key '" + JsonText::Cut(key) + "' (expected t, control, value)");
             }
         }
 
@@ -58,6 +60,12 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
             Fail(sourceName, lineNumber, "\"t\" must be a number of seconds, 0 or more");
         }
         entry.t = t->get<double>();
+        if (!script.entries.empty() && entry.t < script.entries.back().t) {
+            Fail(sourceName, lineNumber,
+                 "\"t\" " + JsonText::Excerpt(*t) + " comes before line " +
+                     std::to_string(script.entries.back().line) + "'s " +
+                     JsonText::Excerpt(script.entries.back().t) + "; lines must be in time order");
+        }
 
         const auto control = json.find("control");
         if (control == json.end() || !control->is_string()) {
@@ -94,12 +102,24 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
                  "control '" + entry.control.ToString() + "' takes " +
                      (wantsVector ? "a 2D value [x, y]" : "a single number"));
         }
+        // Checked as the floats the control keeps, so that 1e300 (infinity as a float) is refused.
+        if (!def.InRange(entry.value.x) || !def.InRange(entry.value.y)) {
+            Fail(sourceName, lineNumber,
+                 "\"value\" " + JsonText::Excerpt(*value) + " is out of range for control '" +
+                     entry.control.ToString() + "' (each component from " +
+                     JsonText::Excerpt(def.minValue) + " to " + JsonText::Excerpt(def.maxValue) +
+                     ")");
+        }
         script.entries.push_back(std::move(entry));
     }
     return script;
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        throw std::runtime_error("input script '" + file.string() + "' is a folder, not a file");
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         throw std::runtime_error("cannot read input script '" + file.string() + "'");

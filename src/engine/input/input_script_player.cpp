@@ -1,6 +1,8 @@
 #include "engine/input/input_script_player.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -13,9 +15,13 @@ InputScriptPlayer::InputScriptPlayer(InputScript script, double startClock) {
 }
 
 void InputScriptPlayer::Play(InputScript script, double startClock) {
+    const auto early = std::is_sorted_until(script.entries.begin(), script.entries.end(),
+                                            [](const auto& a, const auto& b) { return a.t < b.t; });
+    if (early != script.entries.end()) {
+        throw std::invalid_argument("input script line " + std::to_string(early->line) +
+                                    " comes before the line above it in time");
+    }
     entries_ = std::move(script.entries);
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const auto& a, const auto& b) { return a.t < b.t; });
     next_ = 0;
     startClock_ = startClock;
 }

@@ -15,6 +15,7 @@
 
 #include "engine/device/data_folder.h"
 #include "engine/diag/log.h"
+#include "engine/json/json_text.h"
 
 namespace aero {
 
@@ -235,6 +236,11 @@ void SettingsStore::ResetDefault() {
 }
 
 void SettingsStore::Load() {
+    // Left by writers that crashed between creating and renaming them.
+    if (const int removed = DataFolder::RemoveStaleTempFiles(file_); removed > 0) {
+        Log::Info("settings: removed " + std::to_string(removed) + " temp file" +
+                  (removed == 1 ? "" : "s") + " left by a crashed save");
+    }
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) {
         return;
@@ -243,9 +249,11 @@ void SettingsStore::Load() {
     std::string problem = detail::ReadFile(file_, text);
     std::vector<std::string> badKeys;
     if (problem.empty()) {
-        detail::Json doc = detail::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-        problem = doc.is_discarded() ? "it is not valid JSON"
-                                     : detail::ReadDocument(doc, values_, badKeys);
+        try {
+            problem = detail::ReadDocument(JsonText::Parse(text), values_, badKeys);
+        } catch (const JsonTextError& error) {
+            problem = std::string("it is not valid JSON (") + error.what() + ")";
+        }
     }
     if (problem.empty() && badKeys.empty()) {
         return;
@@ -287,6 +295,15 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
     }
     const int* value = std::get_if<int>(&it->second);
     return value ? *value : defaultValue;
+}
+
+std::optional<int> SettingsStore::FindInt(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return std::nullopt;
+    }
+    const int* value = std::get_if<int>(&it->second);
+    return value ? std::optional<int>(*value) : std::nullopt;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -37,6 +38,8 @@ class SettingsStore {
     bool HasKey(std::string_view key) const;
     /// `defaultValue` when the key is missing or holds a float or a string.
     int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// The int stored under `key`; none when the key is missing or holds a float or a string.
+    std::optional<int> FindInt(std::string_view key) const;
     /// An int key converts (to the nearest float beyond 2^24); a string key gives `defaultValue`.
     float GetFloat(std::string_view key, float defaultValue = 0.f) const;
     /// `defaultValue` when the key is missing or holds a number.

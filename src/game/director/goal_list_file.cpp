@@ -3,10 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "engine/json/json_text.h"
 
 namespace aero {
 namespace {
@@ -15,8 +16,13 @@ using Json = nlohmann::json;
 
 constexpr const char* kKills = "numberOfEnemiesToKill";
 constexpr const char* kTime = "expectedTime";
-// The score divides kills × 100 as a 32-bit integer product.
-constexpr std::int64_t kMaxKills = std::numeric_limits<std::int32_t>::max() / 100;
+// Far beyond any goal worth playing, and small enough that kills × 100, the goal's score, stays a
+// 32-bit integer.
+constexpr std::int64_t kMaxKills = 100000;
+// A second to a day: a shorter expected time would make the goal's score (kills per 100 s)
+// meaninglessly large.
+constexpr float kMinSeconds = 1.f;
+constexpr float kMaxSeconds = 86400.f;
 
 std::string Number(double value) {
     std::ostringstream text;
@@ -26,7 +32,7 @@ std::string Number(double value) {
 
 Goal ReadGoal(const Json& entry, const std::string& where) {
     const auto fail = [&](std::string_view field, const std::string& message) {
-        throw GoalListFileError(where + ": \"" + std::string(field) + "\" " + message);
+        throw GoalListFileError(where + ": \"" + JsonText::Cut(field) + "\" " + message);
     };
     if (!entry.is_object()) {
         throw GoalListFileError(where + ": must be a JSON object with \"" + kKills + "\" and \"" +
@@ -46,7 +52,7 @@ Goal ReadGoal(const Json& entry, const std::string& where) {
     Goal goal;
     const Json& kills = entry.at(kKills);
     if (!kills.is_number_integer()) {
-        fail(kKills, "must be a whole number, got " + kills.dump());
+        fail(kKills, "must be a whole number, got " + JsonText::Excerpt(kills));
     }
     // Compared in the parsed type: an unsigned value above INT64_MAX would wrap as a signed one.
     const bool inRange =
@@ -55,18 +61,20 @@ Goal ReadGoal(const Json& entry, const std::string& where) {
                   kills.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMaxKills)
             : kills.get<std::int64_t>() >= 1 && kills.get<std::int64_t>() <= kMaxKills;
     if (!inRange) {
-        fail(kKills, "must be from 1 to " + std::to_string(kMaxKills) + ", got " + kills.dump());
+        fail(kKills, "must be from 1 to " + std::to_string(kMaxKills) + ", got " +
+                         JsonText::Excerpt(kills));
     }
     goal.numberOfEnemiesToKill = static_cast<std::int32_t>(kills.get<std::int64_t>());
 
     const Json& time = entry.at(kTime);
     if (!time.is_number()) {
-        fail(kTime, "must be a number of seconds, got " + time.dump());
+        fail(kTime, "must be a number of seconds, got " + JsonText::Excerpt(time));
     }
     const double seconds = time.get<double>();
     const float stored = static_cast<float>(seconds);
-    if (!std::isfinite(stored) || stored <= 0.f) {
-        fail(kTime, "must be a finite number of seconds above 0, got " + Number(seconds));
+    if (!(stored >= kMinSeconds && stored <= kMaxSeconds)) {
+        fail(kTime, "must be from " + Number(kMinSeconds) + " to " + Number(kMaxSeconds) +
+                        " seconds, got " + Number(seconds));
     }
     goal.expectedTime = stored;
     return goal;
@@ -88,16 +96,17 @@ GoalList GoalListFile::Parse(std::string_view json, std::string_view source) {
     const std::string file(source);
     Json root;
     try {
-        root = Json::parse(json);
-    } catch (const Json::parse_error& error) {
-        throw GoalListFileError(file + ": not valid JSON: " + error.what());
+        root = JsonText::Parse(json);
+    } catch (const JsonTextError& error) {
+        throw GoalListFileError(file + ": " + error.what());
     }
     if (!root.is_object()) {
         throw GoalListFileError(file + ": must be a JSON object with \"goals\"");
     }
     for (const auto& [key, value] : root.items()) {
         if (key != "goals") {
-            throw GoalListFileError(file + ": unknown top-level field \"" + key + "\"");
+            throw GoalListFileError(file + ": unknown top-level field \"" + JsonText::Cut(key) +
+                                    "\"");
         }
     }
     if (!root.contains("goals") || !root["goals"].is_array()) {

@@ -20,9 +20,10 @@ class GoalListFileError : public std::runtime_error {
 ///     {"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": 60}, …]}
 ///
 /// Both fields are required and no other is accepted (a misspelt field is an error, not a silent
-/// zero). The kill target is a whole number from 1 to 21 474 836, so that its product with 100
-/// stays a 32-bit integer; the expected time is a finite number of seconds above 0. At least one
-/// goal is required.
+/// zero). The kill target is a whole number from 1 to 100 000; the expected time, as the float the
+/// game keeps, is from 1 to 86 400 seconds. At least one goal is required. The text may
+/// nest at most JsonText::kMaxDepth deep and may hold no NUL byte; values quoted in messages are
+/// cut short.
 class GoalListFile {
   public:
     static GoalList Load(const std::filesystem::path& file);

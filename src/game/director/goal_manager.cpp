@@ -1,7 +1,9 @@
 #include "game/director/goal_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -105,6 +107,7 @@ void GoalManager::SetGoal() {
     }
     SettingsStore& settings = SettingsStore::Default();
     if (settings.HasKey(kCurrentLevelKey) && settings.HasKey(kOldLevelKey)) {
+        RepairStoredLevels();
         _currentLevel = settings.GetInt(kCurrentLevelKey);
         _oldLevel = settings.GetInt(kOldLevelKey);
         if (_currentLevel > _oldLevel) {
@@ -117,7 +120,6 @@ void GoalManager::SetGoal() {
     }
     SetText(currentLevelText, std::to_string(_currentLevel));
 
-    // A stored level below 1 can only come from a damaged store; it has no goal either.
     const Goal* goal = goalList ? goalList->ForLevel(_currentLevel) : nullptr;
     if (goal == nullptr) {
         Log::Error("CurrentGoal is empty");
@@ -130,6 +132,34 @@ void GoalManager::SetGoal() {
             "Survive for " + ExtensionMethods::SecondsToTimeFormat(goal->expectedTime));
     if (GameObject* panel = goalPanel.Get()) {
         panel->SetActive(true);
+    }
+}
+
+void GoalManager::RepairStoredLevels() {
+    // Levels only rise to a goal that exists, so anything else comes from a damaged store or a
+    // goals file that has since lost levels; either would leave every launch without a goal.
+    const int levels = goalList ? static_cast<int>(goalList->LevelGoals.size()) : 0;
+    if (levels == 0) {
+        return;
+    }
+    SettingsStore& settings = SettingsStore::Default();
+    const std::optional<int> current = settings.FindInt(kCurrentLevelKey);
+    const std::optional<int> old = settings.FindInt(kOldLevelKey);
+    if (current && *current >= 1 && *current <= levels && old) {
+        return;
+    }
+    const int level = current ? std::clamp(*current, 1, levels) : 1;
+    // A repaired level has not just risen, so the badge does not pulse for it.
+    settings.SetInt(kOldLevelKey, current && *current == level && old ? *old : level);
+    settings.SetInt(kCurrentLevelKey, level);
+    const std::string repaired = "; repaired to level " + std::to_string(level);
+    if (!current) {
+        Log::Error("stored CurrentLevel is not a whole number" + repaired);
+    } else if (*current != level) {
+        Log::Error("stored CurrentLevel " + std::to_string(*current) +
+                   " has no goal (levels 1 to " + std::to_string(levels) + ")" + repaired);
+    } else {
+        Log::Error("stored OldLevel is not a whole number" + repaired);
     }
 }
 

@@ -24,7 +24,8 @@ class Text;
 /// goal was met and reloads the game scene.
 ///
 /// The level lives in the stored settings "CurrentLevel" and "OldLevel" (SettingsStore::Default);
-/// level n plays goalList->LevelGoals[n − 1].
+/// level n plays goalList->LevelGoals[n − 1]. A stored level without a goal is repaired to the
+/// nearest level with one (the last, when it lies past the end).
 class GoalManager : public Behaviour {
   public:
     /// The scene the next-goal button reloads.
@@ -84,6 +85,9 @@ class GoalManager : public Behaviour {
     void OnDestroy() override;
 
   private:
+    /// Brings a stored level that has no goal (below 1, past the last goal, or not a whole number)
+    /// back to the nearest level that has one, storing it, with one error logged.
+    void RepairStoredLevels();
     void PulseLevelShield();
 
     std::int32_t _currentLevel = 0;

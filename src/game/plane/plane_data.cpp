@@ -1,10 +1,11 @@
 #include "game/plane/plane_data.h"
 
 #include "engine/math/mathf.h"
-#include "game/flow/game_manager.h"
-#include "game/plane/plane_controller.h"
 
 namespace aero {
+
+// Interaction() is in plane_data_interaction.cpp, so that what reads records (the planes file, its
+// tools and fuzz targets) links without the game's flow.
 
 int PlaneData::fireRate() const {
     return Mathf::RoundToInt(60.f / bulletCooldownTime);
@@ -12,15 +13,6 @@ int PlaneData::fireRate() const {
 
 int PlaneData::missileRate() const {
     return Mathf::RoundToInt(60.f / missileCooldownTime);
-}
-
-void PlaneData::Interaction() const {
-    if (GameManager::Instance == nullptr) {
-        return;
-    }
-    if (PlaneController* plane = GameManager::Instance->activePlaneController.Get()) {
-        plane->InstantiateNewPlane(*this);
-    }
 }
 
 }  // namespace aero

@@ -14,7 +14,7 @@ int OrderPlanes(const std::filesystem::path& planesJson, std::ostream& out, std:
         planes = PlaneDataFile::Load(planesJson);
     } catch (const PlaneDataFileError& error) {
         err << error.what() << '\n';
-        return 1;
+        return 2;
     }
     planes.orderPlaneData();
 

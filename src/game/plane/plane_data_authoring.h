@@ -8,7 +8,7 @@ namespace aero {
 
 /// The authoring command behind `aerolancet --order-planes FILE`: loads the planes file, ranks it
 /// with orderPlaneData and prints the ranking (power, id, name), weakest first, to `out`.
-/// Returns 0, or 1 after printing the file's error to `err`.
+/// Returns 0, or 2 (bad input) after printing the file's error to `err`.
 int OrderPlanes(const std::filesystem::path& planesJson, std::ostream& out,
                 std::ostream& err = std::cerr);
 

@@ -1,12 +1,16 @@
 #include "game/plane/plane_data_file.h"
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
+
+#include "engine/json/json_text.h"
 
 namespace aero {
 namespace {
@@ -19,23 +23,39 @@ struct FieldRule {
     const char* name;
     FieldKind kind;
     bool inReference;  // also a figure of maxPlaneData
+    // Figures only: the sane range, far beyond any plane worth flying but small enough that the
+    // game's arithmetic on them (rates, speeds, a bullet per gun point) stays finite and cheap.
+    double lo = 0;
+    double hi = 0;
+    bool aboveLo = false;  // lo itself is refused
 };
 
 constexpr FieldRule kFields[] = {
     {"id", FieldKind::Text, false},
     {"planeName", FieldKind::Text, false},
     {"model", FieldKind::Text, false},
-    {"maxForwardSpeed", FieldKind::Number, true},
-    {"yRotationSpeed", FieldKind::Number, true},
-    {"accelaration", FieldKind::Number, true},
-    {"decelaration", FieldKind::Number, true},
-    {"damageMultiplier", FieldKind::Number, true},
-    {"maxHealth", FieldKind::Integer, true},
-    {"bulletCooldownTime", FieldKind::Number, true},
-    {"missileCooldownTime", FieldKind::Number, true},
-    {"numberOfBulletFired", FieldKind::Integer, true},
+    {"maxForwardSpeed", FieldKind::Number, true, 0, 10000, true},
+    {"yRotationSpeed", FieldKind::Number, true, 0, 3600, true},
+    {"accelaration", FieldKind::Number, true, 0, 10000},
+    {"decelaration", FieldKind::Number, true, 0, 10000},
+    {"damageMultiplier", FieldKind::Number, true, 0, 100},
+    {"maxHealth", FieldKind::Integer, true, 1, 1000000},
+    // 60 ÷ the cooldown is a whole number of shots a minute: at most 6000.
+    {"bulletCooldownTime", FieldKind::Number, true, 0.01, 3600},
+    {"missileCooldownTime", FieldKind::Number, true, 0.01, 3600},
+    // Each bullet of a volley is its own object with its own gun point.
+    {"numberOfBulletFired", FieldKind::Integer, true, 1, 32},
     {"extraInfo", FieldKind::Text, false},
 };
+
+const FieldRule& RuleOf(std::string_view field) {
+    for (const FieldRule& rule : kFields) {
+        if (field == rule.name) {
+            return rule;
+        }
+    }
+    throw std::logic_error("no plane field \"" + std::string(field) + "\"");
+}
 
 std::string Number(double value) {
     std::ostringstream text;
@@ -50,7 +70,7 @@ class RecordReader {
         : json_(json), where_(std::move(where)), reference_(reference) {}
 
     [[noreturn]] void Fail(std::string_view field, const std::string& message) const {
-        throw PlaneDataFileError(where_ + ": \"" + std::string(field) + "\" " + message);
+        throw PlaneDataFileError(where_ + ": \"" + JsonText::Cut(field) + "\" " + message);
     }
 
     void CheckKeys() const {
@@ -77,7 +97,7 @@ class RecordReader {
     std::string Text(const char* field, bool allowEmpty) const {
         const Json& value = json_.at(field);
         if (!value.is_string()) {
-            Fail(field, "must be a string");
+            Fail(field, "must be a string, got " + JsonText::Excerpt(value));
         }
         std::string text = value.get<std::string>();
         if (!allowEmpty && text.empty()) {
@@ -86,31 +106,45 @@ class RecordReader {
         return text;
     }
 
-    /// A finite number within [lo, ∞), or above lo when `strict`.
-    float Figure(const char* field, double lo, bool strict) const {
+    /// A number within the field's range, checked as the float the game keeps: a double that
+    /// rounds to infinity or to 0 as a float is out of range.
+    float Figure(const char* field) const {
+        const FieldRule& rule = RuleOf(field);
         const Json& value = json_.at(field);
         if (!value.is_number()) {
-            Fail(field, "must be a number");
+            Fail(field, "must be a number, got " + JsonText::Excerpt(value));
         }
         const double number = value.get<double>();
-        if (!std::isfinite(number) || number < lo || (strict && number == lo)) {
-            Fail(field, "must be " + std::string(strict ? "above " : "at least ") + Number(lo) +
-                            ", got " + Number(number));
+        const float stored = static_cast<float>(number);
+        const auto lo = static_cast<float>(rule.lo);
+        const auto hi = static_cast<float>(rule.hi);
+        if (!(stored >= lo && stored <= hi) || (rule.aboveLo && stored == lo)) {
+            Fail(field, "must be " + std::string(rule.aboveLo ? "above " : "from ") +
+                            Number(rule.lo) + (rule.aboveLo ? " and at most " : " to ") +
+                            Number(rule.hi) + ", got " + Number(number));
         }
-        return static_cast<float>(number);
+        return stored;
     }
 
-    std::int32_t Integer(const char* field, std::int32_t lo) const {
+    std::int32_t Integer(const char* field) const {
+        const FieldRule& rule = RuleOf(field);
         const Json& value = json_.at(field);
         if (!value.is_number_integer()) {
-            Fail(field, "must be a whole number, got " + value.dump());
+            Fail(field, "must be a whole number, got " + JsonText::Excerpt(value));
         }
-        const auto number = value.get<std::int64_t>();
-        if (number < lo || number > INT32_MAX) {
-            Fail(field,
-                 "must be at least " + std::to_string(lo) + ", got " + std::to_string(number));
+        // Compared in the parsed type: an unsigned value above INT64_MAX would wrap as a signed
+        // one.
+        const bool inRange =
+            value.is_number_unsigned()
+                ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(rule.hi) &&
+                      value.get<std::uint64_t>() >= static_cast<std::uint64_t>(rule.lo)
+                : value.get<std::int64_t>() >= static_cast<std::int64_t>(rule.lo) &&
+                      value.get<std::int64_t>() <= static_cast<std::int64_t>(rule.hi);
+        if (!inRange) {
+            Fail(field, "must be from " + Number(rule.lo) + " to " + Number(rule.hi) + ", got " +
+                            JsonText::Excerpt(value));
         }
-        return static_cast<std::int32_t>(number);
+        return static_cast<std::int32_t>(value.get<std::int64_t>());
     }
 
     PlaneData Read() const {
@@ -121,15 +155,15 @@ class RecordReader {
             data.planeName = Text("planeName", false);
             data.extraInfo = Text("extraInfo", true);
         }
-        data.maxForwardSpeed = Figure("maxForwardSpeed", 0, true);
-        data.yRotationSpeed = Figure("yRotationSpeed", 0, true);
-        data.accelaration = Figure("accelaration", 0, false);
-        data.decelaration = Figure("decelaration", 0, false);
-        data.damageMultiplier = Figure("damageMultiplier", 0, false);
-        data.maxHealth = Integer("maxHealth", 1);
-        data.bulletCooldownTime = Figure("bulletCooldownTime", 0, true);
-        data.missileCooldownTime = Figure("missileCooldownTime", 0, true);
-        data.numberOfBulletFired = Integer("numberOfBulletFired", 1);
+        data.maxForwardSpeed = Figure("maxForwardSpeed");
+        data.yRotationSpeed = Figure("yRotationSpeed");
+        data.accelaration = Figure("accelaration");
+        data.decelaration = Figure("decelaration");
+        data.damageMultiplier = Figure("damageMultiplier");
+        data.maxHealth = Integer("maxHealth");
+        data.bulletCooldownTime = Figure("bulletCooldownTime");
+        data.missileCooldownTime = Figure("missileCooldownTime");
+        data.numberOfBulletFired = Integer("numberOfBulletFired");
         return data;
     }
 
@@ -183,9 +217,9 @@ PlaneDataList PlaneDataFile::Parse(std::string_view json, std::string_view sourc
     const std::string file(source);
     Json root;
     try {
-        root = Json::parse(json);
-    } catch (const Json::parse_error& error) {
-        throw PlaneDataFileError(file + ": not valid JSON: " + error.what());
+        root = JsonText::Parse(json);
+    } catch (const JsonTextError& error) {
+        throw PlaneDataFileError(file + ": " + error.what());
     }
     if (!root.is_object()) {
         throw PlaneDataFileError(file +
@@ -194,7 +228,8 @@ PlaneDataList PlaneDataFile::Parse(std::string_view json, std::string_view sourc
     }
     for (const auto& [key, value] : root.items()) {
         if (key != "maxPlaneData" && key != "planes") {
-            throw PlaneDataFileError(file + ": unknown top-level field \"" + key + "\"");
+            throw PlaneDataFileError(file + ": unknown top-level field \"" + JsonText::Cut(key) +
+                                     "\"");
         }
     }
     if (!root.contains("maxPlaneData")) {
@@ -216,7 +251,7 @@ PlaneDataList PlaneDataFile::Parse(std::string_view json, std::string_view sourc
         const Json& entry = planes[i];
         std::string where = file + ": planes[" + std::to_string(i) + "]";
         if (entry.is_object() && entry.contains("id") && entry["id"].is_string()) {
-            where += " (\"" + entry["id"].get<std::string>() + "\")";
+            where += " (\"" + JsonText::Cut(entry["id"].get<std::string>()) + "\")";
         }
         const RecordReader reader(entry, where, false);
         auto data = std::make_shared<PlaneData>(reader.Read());
@@ -232,7 +267,7 @@ PlaneDataList PlaneDataFile::Parse(std::string_view json, std::string_view sourc
                 reader.Fail("model", error.what());
             }
             if (data->visualModel == nullptr) {
-                reader.Fail("model", "names no known model: \"" + model + "\"");
+                reader.Fail("model", "names no known model: \"" + JsonText::Cut(model) + "\"");
             }
         }
         result.list.push_back(std::move(data));

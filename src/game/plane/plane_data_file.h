@@ -29,9 +29,14 @@ class PlaneDataFileError : public std::runtime_error {
 ///                  "numberOfBulletFired": 2, "extraInfo": "…"}, …]}
 ///
 /// Every field of a plane is required and no other is accepted (a misspelt figure is an error, not
-/// a silent zero); ids are unique; maxHealth and numberOfBulletFired are integers. maxPlaneData
-/// holds the figures only, and no plane may lie outside it: each figure at most the reference's,
-/// and for the cooldowns the fire and missile rates at most the reference's rates.
+/// a silent zero); ids are unique; maxHealth and numberOfBulletFired are integers. Each figure has
+/// a range, checked on the float the game keeps: maxForwardSpeed above 0 and at most 10000,
+/// yRotationSpeed above 0 and at most 3600, accelaration and decelaration 0 to 10000,
+/// damageMultiplier 0 to 100, maxHealth 1 to 1000000, the cooldowns 0.01 to 3600 s and
+/// numberOfBulletFired 1 to 32. maxPlaneData holds the figures only, and no plane may lie outside
+/// it: each figure at most the reference's, and for the cooldowns the fire and missile rates at
+/// most the reference's rates. The text may nest at most JsonText::kMaxDepth deep and may hold no
+/// NUL byte; values quoted in messages are cut short.
 class PlaneDataFile {
   public:
     /// The model template of a record's "model" name; null when there is none by that name.

@@ -1,9 +1,11 @@
 #include "scenes/templates/plane_models.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
 
+#include "assets/models/plane_meshes.h"
 #include "assets/soundbank/sound_bank.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -148,9 +150,20 @@ const ObjectTemplate* PlaneModels::Find(std::string_view model) {
 }
 
 PlaneDataList PlaneModels::LoadPlanes(const std::filesystem::path& planesJson) {
-    return PlaneDataFile::Load(planesJson, [](const std::string& model, const PlaneData& record) {
-        return &Get(model, record.numberOfBulletFired);
-    });
+    return PlaneDataFile::Load(
+        planesJson, [](const std::string& model, const PlaneData& record) -> const ObjectTemplate* {
+            // Get makes a template for any name, but only the library's models have a mesh to
+            // show.
+            const auto& known = PlaneMeshes::ModelNames();
+            if (std::find(known.begin(), known.end(), model) == known.end()) {
+                std::string names;
+                for (std::string_view name : known) {
+                    names += (names.empty() ? "" : ", ") + std::string(name);
+                }
+                throw std::invalid_argument("names no known model (known: " + names + ")");
+            }
+            return &Get(model, record.numberOfBulletFired);
+        });
 }
 
 PlaneController* BuildPlayerPlane(GameEvents& events, const PlaneDataList& planes) {

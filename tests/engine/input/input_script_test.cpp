@@ -80,12 +80,12 @@ TEST(InputScriptPlayer, QueuesEachEntryInTheFirstFrameAtOrPastItsTime) {
     record(plane->FindAction("StartGame"));
     plane->Enable();
 
-    // Listed out of order; t = 0.1 falls exactly on frame 6, t = 0.11 is first reached on frame 7.
+    // t = 0.1 falls exactly on frame 6, t = 0.11 is first reached on frame 7.
     const InputScript script = InputScript::Parse(
-        "{\"t\":0.25,\"control\":\"<Mouse>/leftButton\",\"value\":0}\n"
         "{\"t\":0.1,\"control\":\"<Mouse>/leftButton\",\"value\":1}\n"
         "{\"t\":0.11,\"control\":\"<Keyboard>/enter\",\"value\":1}\n"
-        "{\"t\":0.11,\"control\":\"<Keyboard>/enter\",\"value\":0}\n");
+        "{\"t\":0.11,\"control\":\"<Keyboard>/enter\",\"value\":0}\n"
+        "{\"t\":0.25,\"control\":\"<Mouse>/leftButton\",\"value\":0}\n");
     auto* player = f.engine.CreateObject("player")->AddComponent<InputScriptPlayer>(script);
     f.Frames(5);
     EXPECT_TRUE(log.empty());
