@@ -143,7 +143,7 @@ TEST(HeadlessRun, OrderPlanesPrintsTheRankingWeakestFirst) {
         RunProgram("--order-planes " + std::string(AERO_SOURCE_DIR) + "/data/planes.json");
     ASSERT_EQ(run.status, 0);
     ASSERT_GE(run.lines.size(), 5u);
-    EXPECT_EQ(RunProgram("--order-planes /no/such/planes.json").status, 1);
+    EXPECT_EQ(RunProgram("--order-planes /no/such/planes.json").status, 2);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "engine/storage/settings_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -308,28 +311,84 @@ TEST_F(SettingsStoreTest, BadEntriesAreDroppedAndGoodOnesKept) {
     }
 }
 
-TEST_F(SettingsStoreTest, TempFileLeftByACrashIsIgnored) {
+// A process id that has just ended, so no live writer can own a temp file named after it.
+pid_t DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(SettingsStoreTest, TempFilesLeftByCrashedWritersAreRemovedAndOthersKept) {
     WriteBytes(File(), R"({"version":1,"values":{"A":{"int":1}}})");
-    const fs::path leftover = dir_ / "settings.json.tmp-99999-0";
-    WriteBytes(leftover, R"({"version":1,"values":{"A":{"int":2)");
+    const std::string dead = std::to_string(DeadPid());
+    const fs::path outside = dir_ / "outside.json";
+    WriteBytes(outside, "kept");
+    struct Case {
+        std::string name;
+        enum Kind { File, LockedFile, Link, Folder } kind;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {"settings.json.tmp-" + dead + "-0", Case::File, true},
+        {"settings.json.tmp-" + dead + "-17", Case::File, true},
+        // Left by a crashed process that had this one's id.
+        {"settings.json.tmp-" + std::to_string(::getpid()) + "-1", Case::File, true},
+        // A writer that is still running, or one whose file is still locked. The last takes this
+        // process's first temp file name (when this test runs in a process of its own), so the
+        // save below must pass it by.
+        {"settings.json.tmp-" + std::to_string(::getppid()) + "-0", Case::File, false},
+        {"settings.json.tmp-" + dead + "-1", Case::LockedFile, false},
+        {"settings.json.tmp-" + std::to_string(::getpid()) + "-0", Case::LockedFile, false},
+        // Not our temp files.
+        {"settings.json.tmp-" + dead, Case::File, false},
+        {"settings.json.tmp-x" + dead + "-0", Case::File, false},
+        {"other.json.tmp-" + dead + "-0", Case::File, false},
+        {"settings.json.tmp-" + dead + "-2", Case::Link, false},
+        {"settings.json.tmp-" + dead + "-3", Case::Folder, false},
+    };
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        const fs::path path = dir_ / c.name;
+        if (c.kind == Case::Link) {
+            fs::create_symlink(outside, path);
+        } else if (c.kind == Case::Folder) {
+            fs::create_directory(path);
+        } else {
+            WriteBytes(path, R"({"version":1,"values":{"A":{"int":2)");
+        }
+        if (c.kind == Case::LockedFile) {
+            locks.push_back(::open(path.c_str(), O_RDONLY));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+        }
+    }
 
     SettingsStore store(File());
     EXPECT_EQ(store.LoadError(), "");
     EXPECT_EQ(store.GetInt("A"), 1);
-    for (int i = 0; i < 5; ++i) {
-        store.SetInt("B", i);
+    store.SetInt("B", 4);
+    EXPECT_EQ(SettingsStore(File()).GetInt("B"), 4);
+    for (const Case& c : cases) {
+        EXPECT_NE(fs::exists(fs::symlink_status(dir_ / c.name)), c.removed) << c.name;
     }
-    SettingsStore reloaded(File());
-    EXPECT_EQ(reloaded.GetInt("A"), 1);
-    EXPECT_EQ(reloaded.GetInt("B"), 4);
-    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(ReadBytes(outside), "kept");
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    for (int fd : locks) {
+        ::close(fd);
+    }
 
     // Our own saves leave no temp files behind.
-    std::set<std::string> names;
+    std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(dir_)) {
-        names.insert(entry.path().filename().string());
+        files += entry.path().filename().string().starts_with("settings.json") ? 1 : 0;
     }
-    EXPECT_EQ(names, (std::set<std::string>{"settings.json", "settings.json.tmp-99999-0"}));
+    std::size_t kept = 0;
+    for (const Case& c : cases) {
+        kept += !c.removed && c.name.starts_with("settings.json") ? 1 : 0;
+    }
+    EXPECT_EQ(files, kept + 1);
 }
 
 TEST_F(SettingsStoreTest, FailedSaveIsReportedOnceAndKeepsValues) {

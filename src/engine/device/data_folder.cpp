@@ -93,6 +93,13 @@ pid_t TempFileWriter(std::string_view name, std::string_view file) {
     return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
 }
 
+// Held while a writer creates and locks its temp file and while a cleaner tests one, so that no
+// cleaner in this process can take a file between its writer's create and lock.
+std::mutex& TempFileMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 bool ProcessAlive(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
@@ -150,14 +157,27 @@ bool DataFolder::WriteTextFileAtomic(const std::filesystem::path& file, std::str
 
     // Unique per process and call, so concurrent writers never share a temp file; a temp file left
     // by a crash is never read back.
-    std::filesystem::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return fail(detail::ErrnoText("cannot create", temp, errno));
+    // A name may still be taken by a crashed process that had this process's id.
+    constexpr int kAttempts = 100;
+    std::filesystem::path temp;
+    int fd = -1;
+    {
+        std::lock_guard lock(detail::TempFileMutex());
+        for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
+            temp = file;
+            temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        if (fd < 0) {
+            return fail(detail::ErrnoText("cannot create", temp, errno));
+        }
+        // Held until the descriptor closes, so that RemoveStaleTempFiles leaves a live writer's
+        // file.
+        ::flock(fd, LOCK_EX | LOCK_NB);
     }
-    // Held until the descriptor closes, so that RemoveStaleTempFiles leaves a live writer's file.
-    ::flock(fd, LOCK_EX | LOCK_NB);
     bool ok = detail::WriteAll(fd, text);
     int err = errno;
     if (ok && ::fsync(fd) != 0) {
@@ -208,10 +228,12 @@ int DataFolder::RemoveStaleTempFiles(const std::filesystem::path& file) {
     for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
         const std::filesystem::path& path = entries->path();
         const pid_t writer = detail::TempFileWriter(path.filename().string(), name);
-        // This process's own writers may be at work on other threads.
-        if (writer == 0 || writer == ::getpid() || detail::ProcessAlive(writer)) {
+        // A file named after this process is from a crashed one that had its id, unless one of
+        // this process's writers holds it locked.
+        if (writer == 0 || (writer != ::getpid() && detail::ProcessAlive(writer))) {
             continue;
         }
+        std::lock_guard lock(detail::TempFileMutex());
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             continue;

@@ -7,7 +7,6 @@
 
 namespace aero::detail {
 
-
 std::string InputActionParser::String(const Json& object, const char* key, const std::string& where,
                                       bool required) {
     const auto it = object.find(key);
@@ -372,6 +371,5 @@ std::unique_ptr<InputActionAsset> InputActionParser::Parse(std::string_view text
     }
     return asset;
 }
-
 
 }  // namespace aero::detail

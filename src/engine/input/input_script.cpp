@@ -40,7 +40,12 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
         try {
             json = JsonText::Parse(line);
         } catch (const JsonTextError& e) {
-            Fail(sourceName, lineNumber, e.what());
+            // Each line is its own text, so its own "line 1" would only confuse.
+            std::string_view what = e.what();
+            if (what.starts_with("line 1, ")) {
+                what.remove_prefix(8);
+            }
+            Fail(sourceName, lineNumber, std::string(what));
         }
         if (!json.is_object()) {
             Fail(sourceName, lineNumber, "each line must be one JSON object");

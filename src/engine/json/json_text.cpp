@@ -11,9 +11,11 @@ using Json = nlohmann::json;
 std::string Where(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
     const std::string_view before = text.substr(0, offset);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t line =
+        1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     const std::size_t lineStart = before.rfind('\n');
-    const std::size_t column = lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
+    const std::size_t column =
+        lineStart == std::string_view::npos ? offset + 1 : offset - lineStart;
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
@@ -80,16 +82,20 @@ class PositionedSax {
     }
 
     std::string Message(std::string_view text) const {
+        if (overflow_) {
+            // The library has read the whole number; point at its first character.
+            const std::size_t start = position_ >= token_.size() ? position_ - token_.size() : 0;
+            return Where(text, start) + ": the number " + JsonText::Cut(token_) +
+                   " is out of range";
+        }
         // The library counts the offending character itself; point at it, not past it.
         const std::string where = Where(text, position_ > 0 ? position_ - 1 : 0);
-        if (overflow_) {
-            return where + ": the number " + JsonText::Cut(token_) + " is out of range";
-        }
         // The library's text repeats the position before its own detail, which may quote a long
         // token.
         std::string_view detail = message_;
         if (const std::size_t column = detail.find("column "); column != std::string_view::npos) {
-            if (const std::size_t colon = detail.find(": ", column); colon != std::string_view::npos) {
+            if (const std::size_t colon = detail.find(": ", column);
+                colon != std::string_view::npos) {
                 detail.remove_prefix(colon + 2);
             }
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iomanip>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -57,9 +58,11 @@ const FieldRule& RuleOf(std::string_view field) {
     throw std::logic_error("no plane field \"" + std::string(field) + "\"");
 }
 
+// As many digits as a float holds, so that a stored 0.3f reads 0.3 and a limit of 1000000 reads
+// in full.
 std::string Number(double value) {
     std::ostringstream text;
-    text << value;
+    text << std::setprecision(7) << value;
     return text.str();
 }
 

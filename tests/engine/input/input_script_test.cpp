@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -51,9 +52,24 @@ TEST(InputScript, ErrorsNameTheLineAndTheProblem) {
         {"{\"t\":1,\"control\":\"<Gamepad>/leftStick\",\"value\":1}", "[x, y]"},
         {"{\"t\":1,\"control\":\"<Gamepad>/leftStick\",\"value\":[1,0,0]}", "number or [x, y]"},
         {"{\"t\":1,\"control\":\"<Keyboard>/w\",\"value\":1,\"vaule\":2}", "unknown key 'vaule'"},
+        {"{\"t\":1e400,\"control\":\"<Keyboard>/w\",\"value\":1}",
+         "line 3: column 6: the number 1e400 is out of range"},
+        {std::string("{\"t\":1,\"control\":\"<Keyboard>/w\",\"value\":1}") + '\0' + "{\"t\":2",
+         "line 3: column 43: holds a NUL byte"},
+        {"{\"t\":1,\"control\":\"<Keyboard>/w\",\"value\":" + std::string(100, '[') + "1" +
+             std::string(100, ']') + "}",
+         "nested deeper than 64 levels"},
+        // Each component as the float the control keeps, within the control's range.
+        {"{\"t\":1,\"control\":\"<Gamepad>/leftStick\",\"value\":[1e300,0]}",
+         "\"value\" [1e+300,0] is out of range for control '<Gamepad>/leftStick' (each component "
+         "from -1.0 to 1.0)"},
+        {"{\"t\":1,\"control\":\"<Gamepad>/leftStick\",\"value\":[0,-1.01]}", "out of range"},
+        {"{\"t\":1,\"control\":\"<Keyboard>/w\",\"value\":-0.5}", "out of range"},
+        {"{\"t\":1,\"control\":\"<Gamepad>/leftStick/x\",\"value\":2}", "out of range"},
+        {"{\"t\":1,\"control\":\"<Mouse>/position\",\"value\":[100001,0]}", "out of range"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.line.substr(0, 120));
         try {
             InputScript::Parse(good + c.line + "\n" + good);
             ADD_FAILURE() << "accepted";
@@ -63,6 +79,37 @@ TEST(InputScript, ErrorsNameTheLineAndTheProblem) {
             EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
         }
     }
+}
+
+TEST(InputScript, ValuesAtTheEndsOfTheirRangesAreAccepted) {
+    const InputScript script = InputScript::Parse(
+        "{\"t\":0,\"control\":\"<Gamepad>/leftStick\",\"value\":[-1,1]}\n"
+        "{\"t\":0,\"control\":\"<Gamepad>/dpad/x\",\"value\":-1}\n"
+        "{\"t\":0,\"control\":\"<Keyboard>/w\",\"value\":0}\n"
+        "{\"t\":0,\"control\":\"<Mouse>/position\",\"value\":[1920,-100000]}\n");
+    ASSERT_EQ(script.entries.size(), 4u);
+    EXPECT_EQ(script.entries[0].value, Vector2(-1, 1));
+    EXPECT_EQ(script.entries[3].value, Vector2(1920, -100000));
+}
+
+TEST(InputScript, TimesOutOfOrderAreRefusedNamingBothLines) {
+    try {
+        InputScript::Parse(
+            "{\"t\":0.5,\"control\":\"<Keyboard>/w\",\"value\":1}\n"
+            "{\"t\":0.5,\"control\":\"<Keyboard>/w\",\"value\":0}\n"
+            "\n"
+            "{\"t\":0.25,\"control\":\"<Keyboard>/w\",\"value\":1}\n");
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("line 4: \"t\" 0.25 comes before line 2's 0.5"));
+    }
+    // A script made in code is held to the same order.
+    InputScript script = InputScript::Parse(
+        "{\"t\":0.1,\"control\":\"<Keyboard>/w\",\"value\":1}\n"
+        "{\"t\":0.2,\"control\":\"<Keyboard>/w\",\"value\":0}\n");
+    std::swap(script.entries[0], script.entries[1]);
+    InputScriptPlayer player;
+    EXPECT_THROW(player.Play(script), std::invalid_argument);
 }
 
 TEST(InputScriptPlayer, QueuesEachEntryInTheFirstFrameAtOrPastItsTime) {

@@ -29,11 +29,11 @@ TEST(GoalListFile, ReadsGoalsInLevelOrder) {
 
 TEST(GoalListFile, ErrorsNameTheFileTheEntryAndTheField) {
     struct Case {
-        const char* json;
+        std::string json;
         const char* message;
     };
     const Case cases[] = {
-        {"{\"goals\": [", "goals.json: not valid JSON"},
+        {"{\"goals\": [", "goals.json: line 1, column 12: not valid JSON"},
         {"[]", "goals.json: must be a JSON object with \"goals\""},
         {"{}", "goals.json: \"goals\" must be an array"},
         {R"({"goals": {}})", "goals.json: \"goals\" must be an array"},
@@ -52,31 +52,64 @@ TEST(GoalListFile, ErrorsNameTheFileTheEntryAndTheField) {
         {R"({"goals": [{"numberOfEnemiesToKill": "5", "expectedTime": 60}]})",
          "\"numberOfEnemiesToKill\" must be a whole number, got \"5\""},
         {R"({"goals": [{"numberOfEnemiesToKill": 0, "expectedTime": 60}]})",
-         "\"numberOfEnemiesToKill\" must be from 1 to 21474836, got 0"},
+         "\"numberOfEnemiesToKill\" must be from 1 to 100000, got 0"},
         {R"({"goals": [{"numberOfEnemiesToKill": -3, "expectedTime": 60}]})",
-         "\"numberOfEnemiesToKill\" must be from 1 to 21474836, got -3"},
-        {R"({"goals": [{"numberOfEnemiesToKill": 21474837, "expectedTime": 60}]})",
-         "must be from 1 to 21474836, got 21474837"},
+         "\"numberOfEnemiesToKill\" must be from 1 to 100000, got -3"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 100001, "expectedTime": 60}]})",
+         "must be from 1 to 100000, got 100001"},
         {R"({"goals": [{"numberOfEnemiesToKill": 18446744073709551615, "expectedTime": 60}]})",
-         "must be from 1 to 21474836, got 18446744073709551615"},
+         "must be from 1 to 100000, got 18446744073709551615"},
         {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": 0}]})",
-         "\"expectedTime\" must be a finite number of seconds above 0, got 0"},
+         "\"expectedTime\" must be from 1 to 86400 seconds, got 0"},
         {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": -60}]})",
-         "\"expectedTime\" must be a finite number of seconds above 0, got -60"},
+         "\"expectedTime\" must be from 1 to 86400 seconds, got -60"},
         {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": 1e300}]})",
-         "\"expectedTime\" must be a finite number of seconds above 0, got 1e+300"},
+         "\"expectedTime\" must be from 1 to 86400 seconds, got 1e+300"},
+        // Finite as a double, 0 as the float the game keeps.
+        {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": 1e-300}]})",
+         "\"expectedTime\" must be from 1 to 86400 seconds, got 1e-300"},
+        {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": 86401}]})",
+         "\"expectedTime\" must be from 1 to 86400 seconds, got 86401"},
+        {"{\"goals\": [{\"numberOfEnemiesToKill\": 5,\n \"expectedTime\": 1e400}]}",
+         "goals.json: line 2, column 18: the number 1e400 is out of range"},
+        {std::string("{\"goals\": []}\0{\"goals\": [{}]}", 30),
+         "goals.json: line 1, column 14: holds a NUL byte"},
+        {std::string(60000, '[') + std::string(60000, ']'),
+         "goals.json: line 1, column 65: nested deeper than 64 levels"},
         {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": "1:00"}]})",
          "\"expectedTime\" must be a number of seconds, got \"1:00\""},
         {R"({"goals": [{"numberOfEnemiesToKill": 5, "expectedTime": null}]})",
          "\"expectedTime\" must be a number of seconds, got null"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
+        SCOPED_TRACE(c.json.substr(0, 80));
         try {
             GoalListFile::Parse(c.json, "goals.json");
             ADD_FAILURE() << "no error";
         } catch (const GoalListFileError& error) {
             EXPECT_THAT(error.what(), HasSubstr(c.message));
+        }
+    }
+}
+
+TEST(GoalListFile, ValuesQuotedInMessagesAreCutShort) {
+    const std::string longText = "\"" + std::string(100000, 'x') + "\"";
+    std::string longArray = "[1";
+    for (int i = 0; i < 20000; ++i) {
+        longArray += ",1";
+    }
+    longArray += "]";
+    for (const std::string& value : {longText, longArray}) {
+        try {
+            GoalListFile::Parse(
+                R"({"goals": [{"numberOfEnemiesToKill": )" + value + R"(, "expectedTime": 60}]})",
+                "goals.json");
+            ADD_FAILURE() << "no error";
+        } catch (const GoalListFileError& error) {
+            const std::string message = error.what();
+            EXPECT_THAT(message, HasSubstr("must be a whole number, got " + value.substr(0, 40) +
+                                           "… (" + std::to_string(value.size()) + " characters)"));
+            EXPECT_LT(message.size(), 200u) << message.substr(0, 300);
         }
     }
 }

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
 
 #include "goal_scene.h"
 
@@ -113,32 +117,75 @@ TEST_F(GoalPanelTest, EachReturnToTheMenuReadsTheLevelAgainAndRestartsAPulseFrom
     EXPECT_NEAR(badge.LocalScale().x, 1.f, 1e-5);
 }
 
-TEST_F(GoalPanelTest, ALevelWithoutAGoalLogsItHidesThePanelAndShowsNoScoreCard) {
+TEST_F(GoalPanelTest, AnEmptyGoalListLogsItHidesThePanelAndShowsNoScoreCard) {
+    SetGoals({});
+    StoreLevels(1, 1);
+    errors.clear();
+    Load();
+    EXPECT_THAT(errors, ElementsAre("CurrentGoal is empty"));
+    EXPECT_FALSE(PanelShown());
+    EXPECT_EQ(goals().currentLevelText->text, "1");
+    EXPECT_FALSE(goals().CurrentGoal().has_value());
+
+    PlayRun(4, 30);
+    EXPECT_FALSE(CardShown());
+    EXPECT_FALSE(Tweens::IsTweening(goals()));
+    EXPECT_EQ(goals().playerEnemiedKillText->text, "0") << "the card was not filled";
+}
+
+TEST_F(GoalPanelTest, AStoredLevelWithoutAGoalIsRepairedOnceToTheNearestLevel) {
+    using Stored = std::variant<int, float, std::string>;
     struct Case {
-        const char* name;
-        std::vector<Goal> goals;
-        int current, old;
+        Stored current, old;
+        int level, oldAfter;
+        const char* error;
     };
     const Case cases[] = {
-        {"empty list", {}, 1, 1},
-        {"past the last goal", {{5, 60}, {10, 120}}, 3, 3},
-        {"damaged level 0", {{5, 60}}, 0, 0},
+        {0, 0, 1, 1, "stored CurrentLevel 0 has no goal (levels 1 to 3); repaired to level 1"},
+        {-5, 2, 1, 1, "stored CurrentLevel -5 has no goal (levels 1 to 3); repaired to level 1"},
+        {INT_MAX, 2, 3, 3,
+         "stored CurrentLevel 2147483647 has no goal (levels 1 to 3); repaired to level 3"},
+        // Past the last goal, the last goal plays again.
+        {4, 3, 3, 3, "stored CurrentLevel 4 has no goal (levels 1 to 3); repaired to level 3"},
+        {std::string("2"), 1, 1, 1,
+         "stored CurrentLevel is not a whole number; repaired to level 1"},
+        {2.f, 1, 1, 1, "stored CurrentLevel is not a whole number; repaired to level 1"},
+        {2, std::string("1"), 2, 2, "stored OldLevel is not a whole number; repaired to level 2"},
+    };
+    const auto store = [&](const char* key, const Stored& value) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    settings().SetInt(key, v);
+                } else if constexpr (std::is_same_v<T, float>) {
+                    settings().SetFloat(key, v);
+                } else {
+                    settings().SetString(key, v);
+                }
+            },
+            value);
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetGoals(c.goals);
-        StoreLevels(c.current, c.old);
+        SCOPED_TRACE(c.error);
+        settings().DeleteAll();
+        store("CurrentLevel", c.current);
+        store("OldLevel", c.old);
         errors.clear();
         Load();
-        EXPECT_THAT(errors, ElementsAre("CurrentGoal is empty"));
-        EXPECT_FALSE(PanelShown());
-        EXPECT_EQ(goals().currentLevelText->text, std::to_string(c.current));
-        EXPECT_FALSE(goals().CurrentGoal().has_value());
+        EXPECT_THAT(errors, ElementsAre(c.error));
+        EXPECT_EQ(goals().CurrentLevel(), c.level);
+        EXPECT_EQ(goals().currentLevelText->text, std::to_string(c.level));
+        EXPECT_TRUE(PanelShown());
+        EXPECT_FALSE(ShieldPulsing());
+        EXPECT_EQ(settings().FindInt("CurrentLevel"), c.level);
+        EXPECT_EQ(settings().FindInt("OldLevel"), c.oldAfter);
 
-        PlayRun(4, 30);
-        EXPECT_FALSE(CardShown());
-        EXPECT_FALSE(Tweens::IsTweening(goals()));
-        EXPECT_EQ(goals().playerEnemiedKillText->text, "0") << "the card was not filled";
+        // Repaired for good: the next launch finds a sound level.
+        errors.clear();
+        Load();
+        EXPECT_THAT(errors, IsEmpty());
+        EXPECT_EQ(goals().CurrentLevel(), c.level);
     }
 }
 

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object_template.h"
@@ -102,7 +104,9 @@ TEST(PlaneDataFile, BadFilesAreRefusedNamingTheRecordAndTheField) {
         return file.dump();
     };
     const std::vector<Case> cases = {
-        {"malformed", R"({"maxPlaneData": {}, "planes": [)", {"test.json: not valid JSON"}},
+        {"malformed",
+         R"({"maxPlaneData": {}, "planes": [)",
+         {"test.json: line 1, column 33: not valid JSON"}},
         {"not an object", "[1, 2]", {"test.json: must be a JSON object"}},
         {"no planes",
          edit([](Json& f) { f["planes"] = Json::array(); }),
@@ -130,10 +134,23 @@ TEST(PlaneDataFile, BadFilesAreRefusedNamingTheRecordAndTheField) {
          {"planes[0] (\"a\")", "\"maxHealth\" must be a whole number, got 99.5"}},
         {"zero cooldown",
          edit([](Json& f) { f["planes"][0]["bulletCooldownTime"] = 0; }),
-         {"planes[0] (\"a\")", "\"bulletCooldownTime\" must be above 0"}},
+         {"planes[0] (\"a\")", "\"bulletCooldownTime\" must be from 0.01 to 3600, got 0"}},
         {"no guns",
          edit([](Json& f) { f["planes"][1]["numberOfBulletFired"] = 0; }),
-         {"planes[1] (\"b\")", "\"numberOfBulletFired\" must be at least 1, got 0"}},
+         {"planes[1] (\"b\")", "\"numberOfBulletFired\" must be from 1 to 32, got 0"}},
+        {"a huge volley in the reference",
+         edit([](Json& f) { f["maxPlaneData"]["numberOfBulletFired"] = 100000; }),
+         {"maxPlaneData", "\"numberOfBulletFired\" must be from 1 to 32, got 100000"}},
+        {"a number beyond a double",
+         R"({"maxPlaneData": {"maxForwardSpeed": 1e400}, "planes": []})",
+         {"test.json: line 1, column 38: the number 1e400 is out of range"}},
+        {"a NUL byte ends nothing",
+         std::string(R"({"planes": [], "maxPlaneData": {}})") + '\0' + "trailing",
+         {"test.json: line 1, column 35: holds a NUL byte"}},
+        {"a figure nested 60000 deep",
+         R"({"maxPlaneData": {"maxHealth": )" + std::string(60000, '[') + std::string(60000, ']') +
+             "}}",
+         {"test.json: line 1, column 94: nested deeper than 64 levels"}},
         {"empty id",
          edit([](Json& f) { f["planes"][1]["id"] = ""; }),
          {"planes[1] (\"\")", "\"id\" must not be empty"}},
@@ -169,6 +186,58 @@ TEST(PlaneDataFile, BadFilesAreRefusedNamingTheRecordAndTheField) {
             for (const std::string& part : c.message) {
                 EXPECT_THAT(error.what(), HasSubstr(part));
             }
+        }
+    }
+}
+
+// Each figure at the ends of its range and just outside them, checked as the float the game keeps.
+TEST(PlaneDataFile, EveryFigureHasARangeCheckedOnItsFloat) {
+    struct Case {
+        const char* field;
+        double value;
+        const char* message;  // empty when accepted
+    };
+    const Case cases[] = {
+        {"maxForwardSpeed", 10000, ""},
+        {"maxForwardSpeed", 10001, "must be above 0 and at most 10000, got 10001"},
+        {"maxForwardSpeed", 1e300, "must be above 0 and at most 10000, got 1e+300"},
+        {"maxForwardSpeed", 1e-300, "must be above 0 and at most 10000, got 1e-300"},
+        {"yRotationSpeed", 3600, ""},
+        {"yRotationSpeed", 3601, "must be above 0 and at most 3600, got 3601"},
+        {"accelaration", 10000, ""},
+        {"accelaration", -1, "must be from 0 to 10000, got -1"},
+        {"decelaration", 10001, "must be from 0 to 10000, got 10001"},
+        {"damageMultiplier", 100, ""},
+        {"damageMultiplier", 101, "must be from 0 to 100, got 101"},
+        {"maxHealth", 1000000, ""},
+        {"maxHealth", 1000001, "must be from 1 to 1000000, got 1000001"},
+        {"bulletCooldownTime", 0.01, ""},
+        {"bulletCooldownTime", 0.009, "must be from 0.01 to 3600, got 0.009"},
+        {"bulletCooldownTime", 1e-300, "must be from 0.01 to 3600, got 1e-300"},
+        {"missileCooldownTime", 0.01, ""},
+        {"missileCooldownTime", 3601, "must be from 0.01 to 3600, got 3601"},
+        {"numberOfBulletFired", 32, ""},
+        {"numberOfBulletFired", 33, "must be from 1 to 32, got 33"},
+        {"numberOfBulletFired", 2147483647, "must be from 1 to 32, got 2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.field << " " << c.value);
+        // In the reference, where no other rule limits it.
+        Json file = AFile();
+        file["planes"] = Json::array({APlane("a")});
+        if (std::string_view(c.field) == "maxHealth" ||
+            std::string_view(c.field) == "numberOfBulletFired") {
+            file["maxPlaneData"][c.field] = static_cast<std::int64_t>(c.value);
+        } else {
+            file["maxPlaneData"][c.field] = c.value;
+        }
+        try {
+            PlaneDataFile::Parse(file.dump(), "test.json");
+            EXPECT_STREQ(c.message, "") << "accepted";
+        } catch (const PlaneDataFileError& error) {
+            EXPECT_THAT(error.what(),
+                        HasSubstr("maxPlaneData: \"" + std::string(c.field) + "\" " + c.message));
+            EXPECT_STRNE(c.message, "") << error.what();
         }
     }
 }
@@ -256,7 +325,7 @@ TEST_F(OrderPlanesTest, PrintsPowerIdAndNameWeakestFirst) {
 
 TEST_F(OrderPlanesTest, ABadFileIsReportedAndFails) {
     Write(R"({"maxPlaneData": )");
-    EXPECT_EQ(OrderPlanes(file, out, err), 1);
+    EXPECT_EQ(OrderPlanes(file, out, err), 2);
     EXPECT_EQ(out.str(), "");
     EXPECT_THAT(err.str(), HasSubstr("not valid JSON"));
 }
