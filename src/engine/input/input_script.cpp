@@ -1,11 +1,8 @@
 #include "engine/input/input_script.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
-#include <system_error>
 
 #include "engine/input/device_layout.h"
 #include "engine/json/json_text.h"
@@ -121,17 +118,11 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        throw std::runtime_error("input script '" + file.string() + "' is a folder, not a file");
+    std::string text;
+    if (const std::string problem = JsonText::ReadFile(file, text); !problem.empty()) {
+        throw std::runtime_error("cannot read input script '" + file.string() + "': it " + problem);
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read input script '" + file.string() + "'");
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), "input script '" + file.string() + "'");
+    return Parse(text, "input script '" + file.string() + "'");
 }
 
 }  // namespace aero

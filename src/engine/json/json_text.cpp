@@ -1,6 +1,9 @@
 #include "engine/json/json_text.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 #include <vector>
 
 namespace aero {
@@ -137,6 +140,25 @@ std::string JsonText::Cut(std::string_view text) {
 
 std::string JsonText::Excerpt(const Json& value) {
     return Cut(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+std::string JsonText::ReadFile(const std::filesystem::path& file, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        return "is a folder, not a file";
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return "cannot be opened";
+    }
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes) {
+        return "is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return "cannot be read";
+    }
+    return {};
 }
 
 }  // namespace aero

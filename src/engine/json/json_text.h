@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -31,6 +33,12 @@ class JsonText {
     static std::string Excerpt(const nlohmann::json& value);
     /// `text` cut to about kQuoteChars characters, marking the cut.
     static std::string Cut(std::string_view text);
+    /// Reads a whole file into `text`; why it cannot ("is a folder, not a file", "cannot be
+    /// opened", "is larger than …"), or an empty string. Never throws for a bad file.
+    static std::string ReadFile(const std::filesystem::path& file, std::string& text);
+
+    /// Larger than any file the game reads, small enough to read whole.
+    static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 };
 
 }  // namespace aero

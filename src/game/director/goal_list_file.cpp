@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -83,13 +82,11 @@ Goal ReadGoal(const Json& entry, const std::string& where) {
 }  // namespace
 
 GoalList GoalListFile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw GoalListFileError("cannot open goals file \"" + file.string() + "\"");
+    std::string text;
+    if (const std::string problem = JsonText::ReadFile(file, text); !problem.empty()) {
+        throw GoalListFileError("cannot open goals file \"" + file.string() + "\": it " + problem);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(text, file.string());
 }
 
 GoalList GoalListFile::Parse(std::string_view json, std::string_view source) {

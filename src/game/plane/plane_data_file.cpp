@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <iomanip>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -206,13 +205,12 @@ class RecordReader {
 }  // namespace
 
 PlaneDataList PlaneDataFile::Load(const std::filesystem::path& file, const ModelLookup& lookup) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw PlaneDataFileError("cannot open planes file \"" + file.string() + "\"");
+    std::string text;
+    if (const std::string problem = JsonText::ReadFile(file, text); !problem.empty()) {
+        throw PlaneDataFileError("cannot open planes file \"" + file.string() + "\": it " +
+                                 problem);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), lookup);
+    return Parse(text, file.string(), lookup);
 }
 
 PlaneDataList PlaneDataFile::Parse(std::string_view json, std::string_view source,
