@@ -111,13 +111,21 @@ TEST_F(BadInputTest, BadDataFilesStopTheGameWithStatusTwoNamingTheRecordAndField
         std::vector<std::string> mentions;
     };
     const std::vector<Case> cases = {
-        {"planes.json", "\"numberOfBulletFired\": 2,", "\"numberOfBulletFired\": 2147483647,",
+        {"planes.json",
+         "\"numberOfBulletFired\": 2,",
+         "\"numberOfBulletFired\": 2147483647,",
          {"planes.json: planes[0] (\"kestrel\")", "\"numberOfBulletFired\" must be from 1 to 32"}},
-        {"planes.json", "\"plane_kestrel\"", "\"plane_kestral\"",
+        {"planes.json",
+         "\"plane_kestrel\"",
+         "\"plane_kestral\"",
          {"planes[0] (\"kestrel\")", "\"model\" names no known model", "plane_swift_wren"}},
-        {"planes.json", "\"maxForwardSpeed\": 220,", "\"maxForwardSpeed\": 1e400,",
+        {"planes.json",
+         "\"maxForwardSpeed\": 220,",
+         "\"maxForwardSpeed\": 1e400,",
          {"planes.json: line ", "the number 1e400 is out of range"}},
-        {"goals.json", "\"expectedTime\": 60}", std::string("\"expectedTime\": 60}") + '\0',
+        {"goals.json",
+         "\"expectedTime\": 60}",
+         std::string("\"expectedTime\": 60}") + '\0',
          {"goals.json: line 3", "holds a NUL byte"}},
     };
     for (const Case& c : cases) {

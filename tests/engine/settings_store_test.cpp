@@ -228,6 +228,12 @@ TEST_F(SettingsStoreTest, DamagedFilesAreReportedOnceAndSetAside) {
         {"values is an array", R"({"version":1,"values":[{"Kept":{"int":3}}]})"},
         {"no values", R"({"version":1})"},
         {"deep nesting", std::string(200000, '[')},
+        {"deep nesting that closes", R"({"version":1,"values":{"Kept":{"int":)" +
+                                         std::string(60000, '[') + "3" + std::string(60000, ']') +
+                                         "}}}"},
+        // Everything after a NUL would otherwise be ignored.
+        {"a NUL byte", valid + std::string(1, '\0') + "{}"},
+        {"a number beyond a double", R"({"version":1,"values":{"Kept":{"float":1e400}}})"},
         {"oversized",
          R"({"version":1,"values":{"Kept":{"string":")" + std::string(2 << 20, 'a') + R"("}}})"},
         {"directory in its place", "", true},
@@ -252,6 +258,7 @@ TEST_F(SettingsStoreTest, DamagedFilesAreReportedOnceAndSetAside) {
         EXPECT_NE(store->LoadError(), "");
         ASSERT_EQ(errors_.size(), 1u);
         EXPECT_EQ(errors_[0].find("settings: "), 0u) << errors_[0];
+        EXPECT_LT(errors_[0].size(), 400u) << errors_[0].substr(0, 600);
         EXPECT_FALSE(store->HasKey("Kept"));
         EXPECT_FALSE(fs::exists(File()));
         if (c.directory) {

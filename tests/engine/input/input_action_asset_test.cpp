@@ -24,7 +24,12 @@ TEST(InputActionAsset, MalformedDescriptionsNameTheOffendingEntry) {
         std::vector<std::string> mentions;
     };
     const std::vector<Case> cases = {
-        {"{\"maps\": [", {"not valid JSON"}},
+        {"{\"maps\": [", {"line 1, column 11: not valid JSON"}},
+        {R"({"maps": [], "name": 1e400})", {"line 1, column 22: the number 1e400 is out of range"}},
+        {std::string(R"({"maps": []})") + '\0' + "garbage",
+         {"line 1, column 13: holds a NUL byte"}},
+        {R"({"maps": )" + std::string(1000, '[') + std::string(1000, ']') + "}",
+         {"nested deeper than 64 levels"}},
         {"[]", {"\"maps\""}},
         {"{\"name\": \"x\"}", {"missing \"maps\""}},
         {R"({"maps": [{"actions": []}]})", {"maps[0]", "\"name\""}},
@@ -68,7 +73,7 @@ TEST(InputActionAsset, MalformedDescriptionsNameTheOffendingEntry) {
          {"control scheme 'Pad' devices[0]", "'<Wheel>'"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
+        SCOPED_TRACE(c.json.substr(0, 200));
         try {
             InputActionAsset::FromJson(c.json);
             ADD_FAILURE() << "accepted";
