@@ -8,6 +8,7 @@ packages=(
     nlohmann-json3-dev libbullet-dev
     libopenal-dev
     clang-format
+    clang libclang-rt-14-dev
     libsdl2-dev libepoxy-dev libstb-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri mesa-utils
 )
