@@ -250,7 +250,8 @@ Authoring commands (run instead of the game):
   --generate-danger-zone, --destroy-danger-zone
                      run that island-field command on the game scene and print what it holds
 
-Exit status: 0 on success, 1 when a command fails, 2 for a bad argument.
+Exit status: 0 on success, 1 when a command fails, 2 for a bad argument or bad input (a data
+file, script or folder that cannot be used).
 )";
 }
 

@@ -21,10 +21,6 @@ class InputControl;
 class InputDevice;
 class InputSystem;
 
-namespace detail {
-class InputActionParser;
-}
-
 /// A named action of an action map, with its bindings and three phase callbacks.
 ///
 /// A new action is disabled and hears nothing. Enabling it attaches it to the current engine's
@@ -79,7 +75,6 @@ class InputAction : public InputValueReader<InputAction> {
     friend class InputValueReader<InputAction>;
     friend class InputActionMap;
     friend class InputActionAsset;
-    friend class detail::InputActionParser;
     friend class InputSystem;
 
     struct Sample {

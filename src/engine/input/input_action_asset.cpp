@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/input/device_layout.h"
 #include "engine/input/input_action_parser.h"
@@ -9,7 +10,23 @@
 namespace aero {
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view json) {
-    return detail::InputActionParser::Parse(json);
+    detail::InputActionDescription description = detail::InputActionParser::Read(json);
+    std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
+    asset->name_ = std::move(description.name);
+    for (detail::InputActionDescription::Map& read : description.maps) {
+        std::unique_ptr<InputActionMap> map(
+            new InputActionMap(*asset, std::move(read.name), std::move(read.id)));
+        for (detail::InputActionDescription::Action& action : read.actions) {
+            map->actions_.push_back(std::unique_ptr<InputAction>(new InputAction(
+                *map, std::move(action.name), std::move(action.id), action.type,
+                std::move(action.expectedControlType), std::move(action.interactions),
+                action.initialStateCheck, action.valueIsVector, std::move(action.bindings),
+                std::move(action.slots))));
+        }
+        asset->maps_.push_back(std::move(map));
+    }
+    asset->controlSchemes_ = std::move(description.controlSchemes);
+    return asset;
 }
 
 InputActionAsset::~InputActionAsset() = default;

@@ -15,10 +15,6 @@ namespace aero {
 
 class InputDevice;
 
-namespace detail {
-class InputActionParser;
-}
-
 /// An action set parsed from a JSON description:
 ///
 ///     {"name": "PlaneInputActions",
@@ -93,8 +89,6 @@ class InputActionAsset {
     std::vector<InputControlScheme> controlSchemes_;
     std::optional<InputBinding> bindingMask_;
     std::optional<std::vector<InputDevice*>> devices_;
-
-    friend class detail::InputActionParser;
 };
 
 }  // namespace aero

@@ -12,10 +12,6 @@ namespace aero {
 
 class InputActionAsset;
 
-namespace detail {
-class InputActionParser;
-}
-
 /// A named group of actions in an action set, enabled and disabled together.
 class InputActionMap {
   public:
@@ -42,7 +38,6 @@ class InputActionMap {
 
   private:
     friend class InputActionAsset;
-    friend class detail::InputActionParser;
     InputActionMap(InputActionAsset& asset, std::string name, std::string id)
         : asset_(&asset), name_(std::move(name)), id_(std::move(id)) {}
 

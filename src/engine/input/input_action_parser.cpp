@@ -1,8 +1,6 @@
 #include "engine/input/input_action_parser.h"
 
 #include "engine/input/device_layout.h"
-#include "engine/input/input_action.h"
-#include "engine/input/input_action_map.h"
 #include "engine/json/json_text.h"
 
 namespace aero::detail {
@@ -267,7 +265,7 @@ InputControlScheme InputActionParser::ParseControlScheme(const Json& json,
     return scheme;
 }
 
-std::unique_ptr<InputActionAsset> InputActionParser::Parse(std::string_view text) {
+InputActionDescription InputActionParser::Read(std::string_view text) {
     Json root;
     try {
         root = JsonText::Parse(text);
@@ -277,8 +275,8 @@ std::unique_ptr<InputActionAsset> InputActionParser::Parse(std::string_view text
     if (!root.is_object()) {
         Fail("description", "must be a JSON object with a \"maps\" array");
     }
-    std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
-    asset->name_ = String(root, "name", "description");
+    InputActionDescription description;
+    description.name = String(root, "name", "description");
     const Json& maps = *Array(root, "maps", "description", true);
 
     for (std::size_t m = 0; m < maps.size(); ++m) {
@@ -288,12 +286,16 @@ std::unique_ptr<InputActionAsset> InputActionParser::Parse(std::string_view text
             Fail(mapIndex, "a map must be an object");
         }
         const std::string mapName = String(mapJson, "name", mapIndex, true);
-        if (asset->TryFindActionMap(mapName)) {
-            Fail(mapIndex, "a second map named '" + mapName + "'");
+        // A map is found by its name or its id, so a name may take neither of an earlier map.
+        const std::string lowerName = ToLower(mapName);
+        for (const InputActionDescription::Map& other : description.maps) {
+            if (ToLower(other.name) == lowerName ||
+                (!other.id.empty() && ToLower(other.id) == lowerName)) {
+                Fail(mapIndex, "a second map named '" + mapName + "'");
+            }
         }
         const std::string mapWhere = "map '" + mapName + "'";
-        std::unique_ptr<InputActionMap> map(
-            new InputActionMap(*asset, mapName, String(mapJson, "id", mapWhere)));
+        InputActionDescription::Map map{mapName, String(mapJson, "id", mapWhere), {}};
 
         std::vector<PendingAction> actions;
         if (const Json* actionsJson = Array(mapJson, "actions", mapWhere, false)) {
@@ -355,21 +357,20 @@ std::unique_ptr<InputActionAsset> InputActionParser::Parse(std::string_view text
             for (PendingBinding& pending : action.bindings) {
                 bindings.push_back(std::move(pending.binding));
             }
-            map->actions_.push_back(std::unique_ptr<InputAction>(new InputAction(
-                *map, action.name, action.id, action.type, action.expectedControlType,
-                action.interactions, action.initialStateCheck, valueIsVector, std::move(bindings),
-                std::move(slots))));
+            map.actions.push_back({action.name, action.id, action.type, action.expectedControlType,
+                                   action.interactions, action.initialStateCheck, valueIsVector,
+                                   std::move(bindings), std::move(slots)});
         }
-        asset->maps_.push_back(std::move(map));
+        description.maps.push_back(std::move(map));
     }
 
     if (const Json* schemes = Array(root, "controlSchemes", "description", false)) {
         for (std::size_t s = 0; s < schemes->size(); ++s) {
-            asset->controlSchemes_.push_back(
+            description.controlSchemes.push_back(
                 ParseControlScheme((*schemes)[s], "controlSchemes[" + std::to_string(s) + "]"));
         }
     }
-    return asset;
+    return description;
 }
 
 }  // namespace aero::detail

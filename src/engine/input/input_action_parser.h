@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -9,7 +8,6 @@
 #include <vector>
 
 #include "engine/input/binding_slot.h"
-#include "engine/input/input_action_asset.h"
 #include "engine/input/input_action_type.h"
 #include "engine/input/input_binding.h"
 #include "engine/input/input_control_scheme.h"
@@ -17,11 +15,37 @@
 
 namespace aero::detail {
 
-/// Turns a JSON description into an asset, checking everything first so that a half-valid
-/// description never yields a set.
+/// A description as read and checked: everything an action set is built from, and nothing the
+/// building can still refuse.
+struct InputActionDescription {
+    struct Action {
+        std::string name;
+        std::string id;
+        InputActionType type = InputActionType::Value;
+        std::string expectedControlType;
+        std::string interactions;
+        bool initialStateCheck = false;
+        bool valueIsVector = false;
+        std::vector<InputBinding> bindings;
+        std::vector<BindingSlot> slots;
+    };
+    struct Map {
+        std::string name;
+        std::string id;
+        std::vector<Action> actions;
+    };
+
+    std::string name;
+    std::vector<Map> maps;
+    std::vector<InputControlScheme> controlSchemes;
+};
+
+/// Reads a JSON description, checking all of it, so that a half-valid description never yields a
+/// set; InputActionAsset::FromJson builds the set from what it read.
 class InputActionParser {
   public:
-    static std::unique_ptr<InputActionAsset> Parse(std::string_view text);
+    /// std::invalid_argument naming the map, action or binding and the problem.
+    static InputActionDescription Read(std::string_view text);
 
   private:
     using Json = nlohmann::json;
