@@ -134,8 +134,12 @@ std::string JsonText::Cut(std::string_view text) {
     if (text.size() <= kQuoteChars) {
         return std::string(text);
     }
-    return std::string(text.substr(0, kQuoteChars)) + "… (" + std::to_string(text.size()) +
-           " characters)";
+    // Appended in steps: GCC 12 misreads the chained + here as writing past a temporary.
+    std::string cut(text.substr(0, kQuoteChars));
+    cut += "… (";
+    cut += std::to_string(text.size());
+    cut += " characters)";
+    return cut;
 }
 
 std::string JsonText::Excerpt(const Json& value) {
