@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
-#include <vector>
 
 namespace aero {
 namespace {
@@ -22,8 +21,9 @@ std::string Where(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-/// The offset of the first NUL byte or of the bracket that nests too deep, if any. Brackets inside
-/// strings do not count; an unterminated string simply ends the scan.
+/// Refuses a NUL byte, which the library takes for the end of the text, and nesting deeper than
+/// `maxDepth`, before a value is built that copying or printing would walk by recursion. Brackets
+/// inside strings do not count.
 void CheckShape(std::string_view text, int maxDepth) {
     int depth = 0;
     bool inString = false;
