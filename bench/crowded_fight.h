@@ -11,7 +11,7 @@
 #include "engine/pool/object_pool.h"
 #include "engine/random/random.h"
 #include "game/combat/missile.h"
-#include "game/flow/game_manager.h"
+#include "game/manager/game_manager.h"
 #include "game/plane/plane_controller.h"
 #include "scenes/scenes.h"
 #include "scenes/templates/enemy_templates.h"

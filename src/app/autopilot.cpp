@@ -8,7 +8,7 @@
 #include "engine/math/mathf.h"
 #include "engine/time/time.h"
 #include "game/combat/ai_plane_controller.h"
-#include "game/flow/game_manager.h"
+#include "game/manager/game_manager.h"
 #include "game/plane/plane_controller.h"
 
 namespace aero {

@@ -33,7 +33,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "game/flow/game_manager.h"
+#include "game/manager/game_manager.h"
 #include "game/screens/start_ui.h"
 #include "scenes/content_prewarm.h"
 #include "scenes/scenes.h"

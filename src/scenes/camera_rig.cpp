@@ -13,10 +13,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/controls/mobile_controls.h"
+#include "game/controls/on_screen_button.h"
+#include "game/controls/on_screen_joystick.h"
 #include "game/plane/camera_switch.h"
-#include "game/plane/mobile_controls.h"
-#include "game/plane/on_screen_button.h"
-#include "game/plane/on_screen_joystick.h"
 #include "game/plane/plane_camera.h"
 
 namespace aero {

@@ -12,10 +12,10 @@
 #include "engine/tween/tweens.h"
 #include "game/combat/enemy_roster.h"
 #include "game/combat/missile.h"
+#include "game/combat/player_target.h"
 #include "game/flow/extension_methods.h"
 #include "game/flow/game_events.h"
-#include "game/flow/game_manager.h"
-#include "game/plane/plane_controller.h"
+#include "game/manager/game_manager.h"
 
 namespace aero {
 
@@ -37,10 +37,10 @@ void AIPlaneController::OnSpawn() {
     }
 
     planeForwardVelocity = maxForwardSpeed;
-    if (PlaneController* player = PlaneController::Instance) {
-        target = &player->transform();
-        _worldRadius = player->worldRadius;
-        _flyHeight = player->flyHeight;
+    if (PlayerTarget* player = PlayerTarget::Instance) {
+        target = &player->Health().transform();
+        _worldRadius = player->WorldRadius();
+        _flyHeight = player->FlyHeight();
     } else {
         target.Reset();
     }
@@ -215,8 +215,9 @@ void AIPlaneController::Death() {
         Tweens::Kill(*model);
     }
 
-    const PlaneController* player = PlaneController::Instance;
-    const bool wounded = player != nullptr && player->currentHealth <= player->maxHealth / 2;
+    PlayerTarget* player = PlayerTarget::Instance;
+    const Alive* health = player != nullptr ? &player->Health() : nullptr;
+    const bool wounded = health != nullptr && health->currentHealth <= health->maxHealth / 2;
     if ((wounded || Random::Value() > kHeartChanceThreshold) && heartTemplate != nullptr) {
         ObjectPool::Current().Spawn(*heartTemplate, transform().Position(), Facing());
     }

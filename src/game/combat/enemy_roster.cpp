@@ -6,8 +6,6 @@
 
 namespace aero {
 
-EnemyRoster* EnemyRoster::Instance = nullptr;
-
 void EnemyRoster::SetEnemyKilled(std::int32_t value) {
     enemyKilled = value;
     if (gameloopData != nullptr) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/flow/single_instance.h"
 
 namespace aero {
 
@@ -16,7 +17,7 @@ class GameloopData;
 /// know the director. With no Instance, planes and pickups keep no books.
 class EnemyRoster {
   public:
-    static EnemyRoster* Instance;
+    static inline SingleInstance<EnemyRoster> Instance;
 
     GameloopData* gameloopData = nullptr;  // the run record; receives the kill count and coins
     std::vector<Ref<GameObject>>

@@ -5,14 +5,15 @@
 #include "engine/core/transform.h"
 #include "engine/diag/log.h"
 #include "engine/pool/object_pool.h"
+#include "game/combat/alive.h"
 #include "game/combat/missile.h"
-#include "game/plane/plane_controller.h"
+#include "game/combat/player_target.h"
 
 namespace aero {
 
 void GroundMissileSystem::Start() {
-    if (PlaneController* player = PlaneController::Instance) {
-        target = &player->transform();
+    if (PlayerTarget* player = PlayerTarget::Instance) {
+        target = &player->Health().transform();
     }
 }
 

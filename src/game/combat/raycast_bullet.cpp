@@ -8,15 +8,15 @@
 #include "engine/pool/object_pool.h"
 #include "engine/time/time.h"
 #include "game/combat/alive.h"
-#include "game/plane/plane_controller.h"
+#include "game/combat/player_target.h"
 
 namespace aero {
 
 void RaycastBullet::OnSpawned() {
     // Without a player's plane the sphere of the previous spawn stays.
-    if (const PlaneController* plane = PlaneController::Instance) {
-        worldRadius = plane->worldRadius;
-        flyHeight = plane->flyHeight;
+    if (const PlayerTarget* player = PlayerTarget::Instance) {
+        worldRadius = player->WorldRadius();
+        flyHeight = player->FlyHeight();
     }
     ObjectPool::Current().Despawn(gameObject(), destroyTime);
 }

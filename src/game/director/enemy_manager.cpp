@@ -12,16 +12,14 @@
 #include "engine/random/random.h"
 #include "engine/time/time.h"
 #include "game/flow/game_events.h"
-#include "game/flow/game_manager.h"
+#include "game/manager/game_manager.h"
 #include "game/plane/plane_controller.h"
 
 namespace aero {
 
-EnemyManager* EnemyManager::Instance = nullptr;
-
 void EnemyManager::Awake() {
-    Instance = this;
-    EnemyRoster::Instance = this;
+    Instance.Claim(*this);
+    EnemyRoster::Instance.Claim(*this, *this);
 }
 
 void EnemyManager::OnEnable() {
@@ -37,12 +35,8 @@ void EnemyManager::OnDisable() {
 }
 
 void EnemyManager::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
-    if (EnemyRoster::Instance == this) {
-        EnemyRoster::Instance = nullptr;
-    }
+    Instance.Release(*this);
+    EnemyRoster::Instance.Release(*this);
 }
 
 void EnemyManager::HandleOnGameStateChange(GameStates state) {

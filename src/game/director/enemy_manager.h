@@ -9,6 +9,7 @@
 #include "engine/math/vector2.h"
 #include "game/combat/enemy_roster.h"
 #include "game/flow/game_states.h"
+#include "game/flow/single_instance.h"
 
 namespace aero {
 
@@ -36,7 +37,7 @@ class EnemyManager : public Behaviour, public EnemyRoster {
     static constexpr const char* kBossLogLine = "BOSS PLANE!";
 
     /// Set when the spawner wakes (together with EnemyRoster::Instance), cleared when destroyed.
-    static EnemyManager* Instance;
+    static inline SingleInstance<EnemyManager> Instance;
 
     GameEvents* gameEvents = nullptr;
     /// Taken from the game manager's active plane when a run starts; kept as it is when there is

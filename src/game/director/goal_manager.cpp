@@ -64,10 +64,8 @@ void SetText(const Ref<Text>& label, std::string text) {
 
 }  // namespace
 
-GoalManager* GoalManager::Instance = nullptr;
-
 void GoalManager::Awake() {
-    Instance = this;
+    Instance.Claim(*this);
 }
 
 void GoalManager::Start() {
@@ -79,9 +77,7 @@ void GoalManager::Start() {
 }
 
 void GoalManager::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.Release(*this);
 }
 
 void GoalManager::HandleGameStateChange(GameStates state) {

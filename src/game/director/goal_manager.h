@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "game/director/goal.h"
 #include "game/flow/game_states.h"
+#include "game/flow/single_instance.h"
 
 namespace aero {
 
@@ -32,7 +33,7 @@ class GoalManager : public Behaviour {
     static constexpr const char* kGameSceneName = "LoadGame";
 
     /// Set when the manager wakes, cleared when it is destroyed.
-    static GoalManager* Instance;
+    static inline SingleInstance<GoalManager> Instance;
 
     GameEvents* gameEvents = nullptr;
     GoalList* goalList = nullptr;

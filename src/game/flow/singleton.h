@@ -9,7 +9,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
-#include "engine/core/ref.h"
+#include "game/flow/single_instance.h"
 
 namespace aero {
 
@@ -31,27 +31,38 @@ template <class T>
 class Singleton : public Behaviour {
   public:
     static T* Instance() {
-        if (instance.IsDestroyed()) {
-            instance = Engine::Current().FindObjectOfType<T>();
+        if (Live() == nullptr) {
+            if (T* found = Engine::Current().FindObjectOfType<T>()) {
+                instance.Claim(*found);
+            }
         }
-        if (instance.IsDestroyed()) {
+        if (Live() == nullptr) {
             GameObject* holder = GameObject::Create(detail::ShortTypeName(typeid(T)));
-            instance = holder->AddComponent<T>();
+            instance.Claim(*holder->AddComponent<T>());
         }
         return instance.Get();
     }
 
   protected:
     void Awake() override {
-        if (!instance.IsDestroyed() && instance.Get() != this) {
+        if (Live() != nullptr && Live() != this) {
             Engine::Current().Destroy(&gameObject());
             return;
         }
-        instance = static_cast<T*>(this);
+        instance.Claim(static_cast<T&>(*this));
         Engine::Current().DontDestroyOnLoad(gameObject());
     }
 
-    static inline Ref<T> instance;
+    void OnDestroy() override { instance.Release(*this); }
+
+    static inline SingleInstance<T> instance;
+
+  private:
+    /// The held instance unless it is gone or marked for destroy.
+    static T* Live() {
+        T* held = instance.Get();
+        return held != nullptr && !held->IsDestroyed() ? held : nullptr;
+    }
 };
 
 }  // namespace aero

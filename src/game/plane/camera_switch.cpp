@@ -3,7 +3,7 @@
 #include "engine/camera/impulse_source.h"
 #include "engine/core/game_object.h"
 #include "game/flow/game_events.h"
-#include "game/flow/game_manager.h"
+#include "game/manager/game_manager.h"
 #include "game/plane/plane_camera.h"
 #include "game/plane/plane_controller.h"
 

@@ -21,15 +21,13 @@
 #include "engine/time/time.h"
 #include "engine/tween/tweens.h"
 #include "game/combat/missile.h"
+#include "game/controls/plane_input_actions.h"
 #include "game/flow/extension_methods.h"
 #include "game/flow/game_events.h"
-#include "game/flow/game_manager.h"
+#include "game/manager/game_manager.h"
 #include "game/plane/plane_data.h"
-#include "game/plane/plane_input_actions.h"
 
 namespace aero {
-
-PlaneController* PlaneController::Instance = nullptr;
 
 PlaneController::PlaneController() = default;
 PlaneController::~PlaneController() = default;
@@ -39,7 +37,8 @@ float PlaneController::FlightSpeed(float recordSpeed) {
 }
 
 void PlaneController::Awake() {
-    Instance = this;
+    Instance.Claim(*this);
+    PlayerTarget::Instance.Claim(*this, *this);
     inputActions = std::make_unique<PlaneInputActions>();
 }
 
@@ -82,9 +81,8 @@ void PlaneController::OnDisable() {
 }
 
 void PlaneController::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.Release(*this);
+    PlayerTarget::Instance.Release(*this);
 }
 
 void PlaneController::Update() {

@@ -9,7 +9,9 @@
 #include "engine/math/vector3.h"
 #include "engine/physics/layer_mask.h"
 #include "game/combat/alive.h"
+#include "game/combat/player_target.h"
 #include "game/flow/game_states.h"
+#include "game/flow/single_instance.h"
 
 namespace aero {
 
@@ -32,9 +34,9 @@ class Transform;
 /// on and it moves every frame; at the end of a run its input is off. Speed, smoothing states and
 /// totalTurnAngle carry over from one run to the next; only the figures and the health are
 /// re-applied when a run starts.
-class PlaneController : public Alive {
+class PlaneController : public Alive, public PlayerTarget {
   public:
-    static PlaneController* Instance;
+    static inline SingleInstance<PlaneController> Instance;
 
     Ref<ParticleSystem> RadarFX;                     // played on each missile attempt
     const ObjectTemplate* crossHairPlane = nullptr;  // lock-on marker on a missile's target
@@ -122,6 +124,10 @@ class PlaneController : public Alive {
     /// The range of PlaySound's variation: around 0.4, not around 1.
     static constexpr float kSoundVariationMin = 0.35f;
     static constexpr float kSoundVariationMax = 0.45f;
+
+    Alive& Health() override { return *this; }
+    float WorldRadius() const override { return worldRadius; }
+    float FlyHeight() const override { return flyHeight; }
 
   protected:
     /// Hit feedback: shakes the model, spawns the hit effect, raises OnPlayerDamage (also with 0

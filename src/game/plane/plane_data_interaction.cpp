@@ -1,4 +1,4 @@
-#include "game/flow/game_manager.h"
+#include "game/manager/game_manager.h"
 #include "game/plane/plane_controller.h"
 #include "game/plane/plane_data.h"
 

@@ -16,7 +16,10 @@ void SetCanvasActive(const Ref<Canvas>& canvas, bool active) {
 
 }  // namespace
 
-CanvasManager* CanvasManager::instance = nullptr;
+void CanvasManager::Awake() {
+    instance.Claim(*this);
+    GameScreens::Instance.Claim(*this, *this);
+}
 
 void CanvasManager::Start() {
     for (const View& view : canvasList) {
@@ -29,9 +32,8 @@ void CanvasManager::Start() {
 }
 
 void CanvasManager::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
+    instance.Release(*this);
+    GameScreens::Instance.Release(*this);
 }
 
 void CanvasManager::Show(CanvasID id) {

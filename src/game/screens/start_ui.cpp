@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "game/flow/game_events.h"
-#include "game/flow/game_manager.h"
+#include "game/manager/game_manager.h"
 #include "game/screens/canvas_manager.h"
 #include "game/screens/settings_panel_ui.h"
 

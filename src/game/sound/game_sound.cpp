@@ -7,10 +7,8 @@
 
 namespace aero {
 
-GameSound* GameSound::instance = nullptr;
-
 void GameSound::Awake() {
-    instance = this;
+    instance.Claim(*this);
 }
 
 void GameSound::Start() {
@@ -23,9 +21,7 @@ void GameSound::Start() {
 }
 
 void GameSound::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
+    instance.Release(*this);
 }
 
 void GameSound::PlaySound(GameSoundType type, Vector3 position) {

@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
+#include "game/flow/single_instance.h"
 #include "game/sound/game_sound_type.h"
 #include "game/sound/game_type_clip.h"
 
@@ -22,7 +23,7 @@ class GameSound : public Behaviour {
     static constexpr int kSourceCount = 5;
 
     /// Set when a player wakes; cleared when that player is destroyed.
-    static GameSound* instance;
+    static inline SingleInstance<GameSound> instance;
 
     std::vector<GameTypeClip> typeClips;
     /// Built from `typeClips` at start; empty before.

@@ -7,10 +7,8 @@
 
 namespace aero {
 
-UISound* UISound::instance = nullptr;
-
 void UISound::Awake() {
-    instance = this;
+    instance.Claim(*this);
 }
 
 void UISound::Start() {
@@ -22,9 +20,7 @@ void UISound::Start() {
 }
 
 void UISound::OnDestroy() {
-    if (instance == this) {
-        instance = nullptr;
-    }
+    instance.Release(*this);
 }
 
 void UISound::PlaySound(UISoundType type) {

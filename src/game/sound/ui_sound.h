@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "game/flow/single_instance.h"
 #include "game/sound/ui_sound_type.h"
 #include "game/sound/ui_type_clip.h"
 
@@ -20,7 +21,7 @@ class UIButtonSound;
 class UISound : public Behaviour {
   public:
     /// Set when a player wakes; cleared when that player is destroyed.
-    static UISound* instance;
+    static inline SingleInstance<UISound> instance;
 
     std::vector<UITypeClip> soundTypeList;
     /// Built from `soundTypeList` at start.

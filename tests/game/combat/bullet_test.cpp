@@ -64,10 +64,10 @@ class BulletTest : public ::testing::Test {
         plane = player->AddComponent<PlaneController>();
         plane->worldRadius = 400.f;
         plane->flyHeight = 20.f;
-        PlaneController::Instance = plane;
+        PlayerTarget::Instance.Claim(*plane, *plane);
         clock.Seconds(1);
     }
-    ~BulletTest() override { PlaneController::Instance = nullptr; }
+    ~BulletTest() override { PlayerTarget::Instance.Release(*plane); }
 
     /// An object on `layer` with a sphere collider, and health unless told otherwise.
     GameObject* AddTarget(const std::string& name, Vector3 position, int layer, bool health,

@@ -19,8 +19,8 @@
 #include "engine/time/time.h"
 #include "game/combat/enemy_roster.h"
 #include "game/flow/game_events.h"
-#include "game/flow/game_manager.h"
 #include "game/flow/gameloop_data.h"
+#include "game/manager/game_manager.h"
 #include "game/plane/plane_controller.h"
 #include "support/frame_clock.h"
 
@@ -65,11 +65,15 @@ class CombatStage : public ::testing::Test {
         Random::InitState(7);
         run.gameEvents = &events;
         roster.gameloopData = &run;
-        EnemyRoster::Instance = &roster;
+        {
+            Engine::ConstructionScope scope(engine);
+            rosterHolder = GameObject::Create("EnemyRoster");
+        }
+        EnemyRoster::Instance.Claim(roster, *rosterHolder);
         clock.Frames(1);
     }
     ~CombatStage() override {
-        EnemyRoster::Instance = nullptr;
+        EnemyRoster::Instance.Release(*rosterHolder);
         // The game manager switches the program-wide log off when it wakes.
         Log::SetEnabled(true);
     }
@@ -121,6 +125,7 @@ class CombatStage : public ::testing::Test {
     GameEvents events;
     GameloopData run;
     EnemyRoster roster;
+    GameObject* rosterHolder = nullptr;  // whose life the roster's claim follows
 };
 
 }  // namespace aero::test

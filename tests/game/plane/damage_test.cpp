@@ -17,11 +17,11 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/time/time.h"
 #include "engine/tween/tweens.h"
+#include "game/controls/plane_input_actions.h"
 #include "game/flow/game_flow_fixture.h"
 #include "game/plane/plane_controller.h"
 #include "game/plane/plane_data.h"
 #include "game/plane/plane_data_list.h"
-#include "game/plane/plane_input_actions.h"
 #include "scenes/config/game_layers.h"
 #include "scenes/templates/plane_models.h"
 

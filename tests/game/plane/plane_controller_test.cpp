@@ -12,9 +12,9 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/math/mathf.h"
+#include "game/controls/plane_input_actions.h"
 #include "game/flow/game_flow_fixture.h"
 #include "game/plane/plane_data_list.h"
-#include "game/plane/plane_input_actions.h"
 #include "scenes/templates/plane_models.h"
 
 namespace aero::test {

@@ -1,23 +1,21 @@
-#include "game/flow/game_manager.h"
+#include "game/manager/game_manager.h"
 
 #include "engine/core/game_object.h"
 #include "engine/diag/log.h"
 #include "engine/time/time.h"
+#include "game/controls/mobile_controls.h"
+#include "game/controls/plane_input_actions.h"
 #include "game/flow/game_events.h"
+#include "game/flow/game_screens.h"
 #include "game/flow/gameloop_data.h"
-#include "game/plane/mobile_controls.h"
-#include "game/plane/plane_input_actions.h"
-#include "game/screens/canvas_manager.h"
 
 namespace aero {
-
-GameManager* GameManager::Instance = nullptr;
 
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
-    Instance = this;
+    Instance.Claim(*this);
     inputActions = std::make_unique<PlaneInputActions>();
     if (MobileControls* controls = mobileControls.Get()) {
         controls->gameObject().SetActive(true);
@@ -37,9 +35,7 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
+    Instance.Release(*this);
 }
 
 void GameManager::ChangeState(GameStates newState) {
@@ -52,7 +48,9 @@ void GameManager::ChangeState(GameStates newState) {
         case GameStates::GameEnded:
             // Stored before the end screen appears, since it scores the run when it becomes active.
             gameloopData->endTime = Time::Now();
-            CanvasManager::instance->Show(CanvasID::ENDSCREEN);
+            if (GameScreens* screens = GameScreens::Instance) {
+                screens->ShowEndScreen();
+            }
             break;
         case GameStates::GameStarted:
             gameloopData->startTime = Time::Now();

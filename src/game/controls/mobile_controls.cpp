@@ -1,4 +1,4 @@
-#include "game/plane/mobile_controls.h"
+#include "game/controls/mobile_controls.h"
 
 #include "engine/core/game_object.h"
 #include "game/flow/game_events.h"

@@ -1,4 +1,4 @@
-#include "game/plane/plane_input_actions.h"
+#include "game/controls/plane_input_actions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "engine/input/input_action_map.h"
 #include "engine/input/input_system.h"
 #include "engine/input/mouse.h"
-#include "game/plane/i_controller_actions.h"
+#include "game/controls/i_controller_actions.h"
 #include "support/frame_clock.h"
 
 namespace aero::test {

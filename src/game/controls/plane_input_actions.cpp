@@ -1,4 +1,4 @@
-#include "game/plane/plane_input_actions.h"
+#include "game/controls/plane_input_actions.h"
 
 #include <stdexcept>
 #include <string>

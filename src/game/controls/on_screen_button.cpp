@@ -1,4 +1,4 @@
-#include "game/plane/on_screen_button.h"
+#include "game/controls/on_screen_button.h"
 
 namespace aero {
 

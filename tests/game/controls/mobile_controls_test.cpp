@@ -1,4 +1,4 @@
-#include "game/plane/mobile_controls.h"
+#include "game/controls/mobile_controls.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "camera_test_stage.h"
 #include "engine/input/input_test_support.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "game/plane/on_screen_joystick.h"
-#include "game/plane/plane_input_actions.h"
+#include "game/controls/on_screen_joystick.h"
+#include "game/controls/plane_input_actions.h"
+#include "game/plane/camera_test_stage.h"
 
 namespace aero::test {
 namespace {

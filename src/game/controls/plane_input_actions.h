@@ -7,7 +7,7 @@
 
 #include "engine/input/input_action.h"
 #include "engine/input/input_action_asset.h"
-#include "game/plane/controller_actions.h"
+#include "game/controls/controller_actions.h"
 
 namespace aero {
 

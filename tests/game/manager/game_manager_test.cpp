@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "game_flow_fixture.h"
+#include "game/flow/game_flow_fixture.h"
 
 namespace aero::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/plane/on_screen_joystick.h"
+#include "game/controls/on_screen_joystick.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "game/plane/controller_actions.h"
+#include "game/controls/controller_actions.h"
 
 #include <array>
 
 #include "engine/input/input_action_map.h"
-#include "game/plane/i_controller_actions.h"
-#include "game/plane/plane_input_actions.h"
+#include "game/controls/i_controller_actions.h"
+#include "game/controls/plane_input_actions.h"
 
 namespace aero {
 

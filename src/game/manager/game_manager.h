@@ -6,6 +6,7 @@
 #include "engine/core/object_template.h"
 #include "engine/core/ref.h"
 #include "game/flow/game_states.h"
+#include "game/flow/single_instance.h"
 
 namespace aero {
 
@@ -19,7 +20,7 @@ class PlaneInputActions;
 /// starts, ends and returns to the menu.
 class GameManager : public Behaviour {
   public:
-    static GameManager* Instance;
+    static inline SingleInstance<GameManager> Instance;
 
     GameEvents* gameEvents = nullptr;
     GameloopData* gameloopData = nullptr;
