@@ -6,13 +6,14 @@
 
 namespace aero {
 
-/// The class-wide single instance of a behaviour (`GameManager::Instance`, `CanvasManager::instance`
-/// and the like): the one way game code stores and reaches it.
+/// The class-wide single instance of a behaviour (`GameManager::Instance`,
+/// `CanvasManager::instance` and the like): the one way game code stores and reaches it.
 ///
 /// The behaviour claims it when it wakes and releases it when it is destroyed; a release by a
 /// behaviour that no longer holds it changes nothing, so a later claimant stays reachable. It
 /// holds a handle, not an owning pointer: once the claimant is deleted it reads null, even if the
-/// release was missed. T may be an interface; the claim then names the object whose life it follows.
+/// release was missed. T may be an interface; the claim then names the object whose life it
+/// follows.
 template <class T>
 class SingleInstance {
   public:
@@ -21,11 +22,7 @@ class SingleInstance {
     T* operator->() const { return Get(); }
 
     /// From the claimant's Awake.
-    void Claim(T& claimant)
-        requires std::derived_from<T, Object>
-    {
-        Claim(claimant, claimant);
-    }
+    void Claim(T& claimant) requires std::derived_from<T, Object> { Claim(claimant, claimant); }
     void Claim(T& claimant, const Object& lifetime) {
         current_ = &claimant;
         holder_ = lifetime.Id();

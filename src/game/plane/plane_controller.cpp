@@ -46,7 +46,6 @@ void PlaneController::OnEnable() {
     if (GameManager::Instance != nullptr) {
         GameManager::Instance->activePlaneController = this;
     }
-    // Never taken off: a listener whose plane is gone is skipped by the channel.
     gameEvents->OnGameStateChange.AddListener(this, &PlaneController::HandleGameStateChange);
 
     source = gameObject().GetComponent<AudioSource>();
@@ -61,23 +60,30 @@ void PlaneController::OnEnable() {
     lastMissileShootTime = Time::Now();
     ShowModel();
 
-    // Added on every enable and never removed: input is cut by disabling the set.
     ControllerActions controller = inputActions->Controller();
-    controller.Horizontal().performed.Add(*this, [this](const InputActionCallbackContext& context) {
-        HandleHorizontalInput(context);
-    });
-    controller.Fire().performed.Add(*this, [this](const InputActionCallbackContext&) { Shoot(); });
-    controller.MissileFire().performed.Add(
-        *this, [this](const InputActionCallbackContext&) { ShootMissile(); });
-    controller.ForwardThrust().started.Add(
-        *this, [this](const InputActionCallbackContext&) { isThrustingForward = true; });
-    controller.ForwardThrust().canceled.Add(
-        *this, [this](const InputActionCallbackContext&) { isThrustingForward = false; });
+    const auto add = [this](InputActionEvent& phase, InputActionEvent::Handler handler) {
+        inputHandlers.emplace_back(&phase, phase.Add(*this, std::move(handler)));
+    };
+    add(controller.Horizontal().performed,
+        [this](const InputActionCallbackContext& context) { HandleHorizontalInput(context); });
+    add(controller.Fire().performed, [this](const InputActionCallbackContext&) { Shoot(); });
+    add(controller.MissileFire().performed,
+        [this](const InputActionCallbackContext&) { ShootMissile(); });
+    add(controller.ForwardThrust().started,
+        [this](const InputActionCallbackContext&) { isThrustingForward = true; });
+    add(controller.ForwardThrust().canceled,
+        [this](const InputActionCallbackContext&) { isThrustingForward = false; });
     isThrustingForward = true;
 }
 
 void PlaneController::OnDisable() {
     inputActions->Disable();
+    // What the enable added comes off, so that the next enable leaves one of each.
+    gameEvents->OnGameStateChange.RemoveListener(this, &PlaneController::HandleGameStateChange);
+    for (const auto& [phase, id] : inputHandlers) {
+        phase->Remove(id);
+    }
+    inputHandlers.clear();
 }
 
 void PlaneController::OnDestroy() {

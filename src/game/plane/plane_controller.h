@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/input/input_action_event.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/layer_mask.h"
 #include "game/combat/alive.h"
@@ -148,6 +150,9 @@ class PlaneController : public Alive, public PlayerTarget {
 
   private:
     void ShowModel();
+
+    // The input handlers added by the current enable, taken off again when the plane is disabled.
+    std::vector<std::pair<InputActionEvent*, InputActionEvent::HandlerId>> inputHandlers;
 };
 
 }  // namespace aero

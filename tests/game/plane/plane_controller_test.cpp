@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/input/input_system.h"
 #include "engine/input/keyboard.h"
@@ -296,6 +299,57 @@ TEST_F(PlaneControllerTest, ChoosingAnotherPlaneOnTheMenuReplacesTheModelAtOnce)
     Frames(1);
     EXPECT_FALSE(old) << "gone at the end of the frame";
     EXPECT_EQ(plane->transform().ChildCount(), 1);
+}
+
+}  // namespace
+}  // namespace aero::test
+
+namespace aero::test {
+namespace {
+
+TEST_F(PlaneControllerTest, WhileDisabledItHearsNothingAndEachEnableLeavesOneOfEachHandler) {
+    ControllerActions controller = plane->inputActions->Controller();
+    struct Phase {
+        const char* name;
+        std::function<std::size_t()> count;
+    };
+    const Phase phases[] = {
+        {"OnGameStateChange", [&] { return events().OnGameStateChange.ListenerCount(); }},
+        {"Horizontal performed", [&] { return controller.Horizontal().performed.Count(); }},
+        {"Fire performed", [&] { return controller.Fire().performed.Count(); }},
+        {"MissileFire performed", [&] { return controller.MissileFire().performed.Count(); }},
+        {"ForwardThrust started", [&] { return controller.ForwardThrust().started.Count(); }},
+        {"ForwardThrust canceled", [&] { return controller.ForwardThrust().canceled.Count(); }},
+    };
+    std::vector<std::size_t> enabled;
+    for (const Phase& phase : phases) {
+        enabled.push_back(phase.count());
+    }
+
+    GameObject& object = plane->gameObject();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        object.SetActive(false);
+        for (std::size_t i = 0; i < std::size(phases); ++i) {
+            EXPECT_EQ(phases[i].count(), enabled[i] - 1)
+                << phases[i].name << " while disabled, cycle " << cycle;
+        }
+        object.SetActive(true);
+        for (std::size_t i = 0; i < std::size(phases); ++i) {
+            EXPECT_EQ(phases[i].count(), enabled[i])
+                << phases[i].name << " after re-enabling, cycle " << cycle;
+        }
+    }
+
+    object.SetActive(false);
+    StartRun();
+    plane->transform().SetPosition({3, 0, 4});
+    manager().ChangeState(GameStates::MainMenu);
+    EXPECT_EQ(plane->transform().Position(), Vector3(3, 0, 4)) << "a disabled plane is not parked";
+    object.SetActive(true);
+    StartRun();
+    Keys().Press("d");
+    Frames(2);
+    EXPECT_EQ(plane->horizontalInputValue, 1.f) << "steering reaches the re-enabled plane";
 }
 
 }  // namespace

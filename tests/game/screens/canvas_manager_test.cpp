@@ -78,5 +78,27 @@ TEST_F(CanvasManagerTest, ARunFromTheStartMenuShowsTheInGameScreenAndItsEndTheEn
     EXPECT_EQ(HistorySize(), 3u);
 }
 
+// A manager that never woke claims nothing, so destroying it leaves the scene's in place, and
+// with no other manager nothing is left pointing at it, neither for screens nor for the flow.
+TEST_F(CanvasManagerTest, AnInactiveManagerDestroyedBeforeItWokeLeavesTheInstanceAlone) {
+    CanvasManager* scenes = CanvasManager::instance;
+    GameObject* spare = GameObject::Create("SpareCanvasManager");
+    spare->SetActive(false);
+    spare->AddComponent<CanvasManager>();
+    EXPECT_EQ(CanvasManager::instance.Get(), scenes);
+    Destroy(spare);
+    Frames(1);
+    EXPECT_EQ(CanvasManager::instance.Get(), scenes);
+    EXPECT_EQ(GameScreens::Instance.Get(), static_cast<GameScreens*>(scenes));
+
+    Destroy(&scenes->gameObject());
+    Frames(1);
+    EXPECT_EQ(CanvasManager::instance.Get(), nullptr);
+    EXPECT_EQ(GameScreens::Instance.Get(), nullptr);
+    manager().ChangeState(GameStates::GameStarted);
+    manager().ChangeState(GameStates::GameEnded);
+    EXPECT_GT(run().endTime, 0.f) << "a run ends without screens, its time still stored";
+}
+
 }  // namespace
 }  // namespace aero::test
