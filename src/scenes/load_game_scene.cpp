@@ -1,11 +1,9 @@
 #include "scenes/load_game_scene.h"
 
-#include <stdexcept>
-#include <string>
+#include <vector>
 
 #include "assets/seascape/world_scenery.h"
 #include "assets/soundbank/sound_bank.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "game/controls/mobile_controls.h"
 #include "game/flow/game_events.h"
@@ -14,15 +12,12 @@
 #include "game/plane/plane_controller.h"
 #include "game/plane/plane_data_list.h"
 #include "game/screens/canvas_manager.h"
-#include "game/screens/start_ui.h"
 #include "scenes/camera_rig.h"
 #include "scenes/config/game_data.h"
 #include "scenes/config/game_layers.h"
 #include "scenes/enemy_spawner.h"
 #include "scenes/layouts/goal_ui.h"
-#include "scenes/layouts/hud_screen.h"
 #include "scenes/layouts/screens.h"
-#include "scenes/layouts/start_menu_screen.h"
 #include "scenes/scenery/island_field.h"
 #include "scenes/scenery/sea_scenery.h"
 #include "scenes/sound_players.h"
@@ -41,16 +36,6 @@ const PlaneDataList& Planes(Engine& engine) {
     return planes;
 }
 
-Transform& ScreenRoot(const CanvasManager& screens, CanvasID id) {
-    for (const View& view : screens.canvasList) {
-        if (view.id == id) {
-            return view.canvas->transform();
-        }
-    }
-    throw std::logic_error("the game scene has no screen for canvas id " +
-                           std::to_string(static_cast<int>(id)));
-}
-
 }  // namespace
 
 void BuildLoadGameScene(Scene&) {
@@ -62,14 +47,12 @@ void BuildLoadGameScene(Scene&) {
     GameLayers::Configure();
 
     auto* canvasManager = GameObject::Create("CanvasManager")->AddComponent<CanvasManager>();
-    canvasManager->canvasList = BuildScreens();
-    BuildHud(ScreenRoot(*canvasManager, CanvasID::MAINGAME), events);
-    StartUI* startMenu = BuildStartMenu(ScreenRoot(*canvasManager, CanvasID::STARTMENU), events,
-                                        engine.Service<AudioSystem>().GameMixer());
-    BuildGoalUI(ScreenRoot(*canvasManager, CanvasID::STARTMENU),
-                ScreenRoot(*canvasManager, CanvasID::ENDSCREEN), events, run, GameGoals());
-    // Drawn, and so hit, after the goal panel: the settings panel opens over it.
-    startMenu->transform().SetAsLastSibling();
+    const std::vector<View>& screens = canvasManager->canvasList = BuildScreens();
+    // Before the screens' own content, which is drawn, and so hit, after it: the settings panel
+    // opens over the goal panel.
+    BuildGoalUI(ScreenRoot(screens, CanvasID::STARTMENU), ScreenRoot(screens, CanvasID::ENDSCREEN),
+                events, run, GameGoals());
+    FillScreens(screens, events, run);
 
     auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gameManager->gameEvents = &events;

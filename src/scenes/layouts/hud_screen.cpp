@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/screens/main_game_ui.h"
+#include "scenes/layouts/screens.h"
 #include "scenes/layouts/ui_builder.h"
 
 namespace aero {
@@ -79,6 +80,10 @@ MainGameUI* BuildHud(Transform& mainGameScreen, GameEvents& events) {
     hud->missileCircle = &ring->transform();
     root->SetActive(true);
     return hud;
+}
+
+void BuildMainGameScreen(const ScreenSite& site) {
+    BuildHud(site.screen, site.events);
 }
 
 }  // namespace aero

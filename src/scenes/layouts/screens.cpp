@@ -1,37 +1,40 @@
 #include "scenes/layouts/screens.h"
 
+#include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
 namespace aero {
-namespace {
 
-Ref<Canvas> MakeScreen(std::string name) {
-    GameObject* root = CreateUIObject(std::move(name));
-    return root->AddComponent<Canvas>();
-}
-
-}  // namespace
+void BuildEmptyScreen(const ScreenSite&) {}
 
 std::vector<View> BuildScreens() {
-    const std::pair<CanvasID, const char*> screens[] = {
-        {CanvasID::STARTMENU, "StartMenuCanvas"},
-        {CanvasID::LEADERBOARD, "LeaderboardCanvas"},
-        {CanvasID::SHOP, "ShopCanvas"},
-        {CanvasID::INVENTORY, "InventoryCanvas"},
-        {CanvasID::MAINGAME, "MainGameCanvas"},
-        {CanvasID::ENDSCREEN, "EndScreenCanvas"},
-        {CanvasID::COINGEMSHOP, "CoinGemShopCanvas"},
-    };
     std::vector<View> views;
-    for (const auto& [id, name] : screens) {
-        views.push_back({id, MakeScreen(name)});
-    }
+#define AERO_MAKE_SCREEN(id, value, canvas, builder) \
+    views.push_back({CanvasID::id, CreateUIObject(canvas)->AddComponent<Canvas>()});
+    AERO_SCREENS(AERO_MAKE_SCREEN)
+#undef AERO_MAKE_SCREEN
     return views;
+}
+
+void FillScreens(const std::vector<View>& screens, GameEvents& events, GameloopData& run) {
+#define AERO_FILL_SCREEN(id, value, canvas, builder) \
+    builder(ScreenSite{ScreenRoot(screens, CanvasID::id), events, run});
+    AERO_SCREENS(AERO_FILL_SCREEN)
+#undef AERO_FILL_SCREEN
+}
+
+Transform& ScreenRoot(const std::vector<View>& screens, CanvasID id) {
+    for (const View& view : screens) {
+        if (view.id == id) {
+            return view.canvas->transform();
+        }
+    }
+    throw std::logic_error("no screen is listed for canvas id " +
+                           std::to_string(static_cast<int>(id)));
 }
 
 }  // namespace aero

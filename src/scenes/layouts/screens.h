@@ -2,11 +2,33 @@
 
 #include <vector>
 
+#include "game/screens/canvas_id.h"
 #include "game/screens/view.h"
 
 namespace aero {
 
-/// Creates the root canvas of every full screen in the active scene, one per screen id.
+class GameEvents;
+class GameloopData;
+class Transform;
+
+/// What a screen builder is given: its screen's canvas and the scene's shared assets.
+struct ScreenSite {
+    Transform& screen;
+    GameEvents& events;
+    GameloopData& run;
+};
+
+// One builder per line of AERO_SCREENS, each defined in its screen's own file.
+#define AERO_DECLARE_SCREEN_BUILDER(id, value, canvas, builder) \
+    void builder(const ScreenSite& site);
+AERO_SCREENS(AERO_DECLARE_SCREEN_BUILDER)
+#undef AERO_DECLARE_SCREEN_BUILDER
+
+/// Creates the root canvas of every full screen in the active scene, in table order.
 std::vector<View> BuildScreens();
+/// Fills each screen of `screens` with its builder, in table order.
+void FillScreens(const std::vector<View>& screens, GameEvents& events, GameloopData& run);
+/// The canvas of `id` among `screens`; std::logic_error when none is listed.
+Transform& ScreenRoot(const std::vector<View>& screens, CanvasID id);
 
 }  // namespace aero

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/screens/settings_panel_ui.h"
 #include "game/screens/start_ui.h"
+#include "scenes/layouts/screens.h"
 #include "scenes/layouts/ui_builder.h"
 
 namespace aero {
@@ -132,6 +135,10 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
     startUI->gameEvents = &events;
     root->SetActive(true);
     return startUI;
+}
+
+void BuildStartMenuScreen(const ScreenSite& site) {
+    BuildStartMenu(site.screen, site.events, Engine::Current().Service<AudioSystem>().GameMixer());
 }
 
 }  // namespace aero

@@ -74,10 +74,10 @@ TEST_F(SingleInstanceTest, IsSetAtWakeNotAtCreation) {
 TEST_F(SingleInstanceTest, NeverPointsAtADestroyedBehaviour) {
     struct Case {
         const char* name;
-        std::vector<const char*> woken;    // claim in this order
-        const char* destroyed;             // then this one goes
-        bool releases;                     // whether its OnDestroy releases
-        const char* expected;              // holder afterwards, or null
+        std::vector<const char*> woken;  // claim in this order
+        const char* destroyed;           // then this one goes
+        bool releases;                   // whether its OnDestroy releases
+        const char* expected;            // holder afterwards, or null
     };
     const Case cases[] = {
         {"the only claimant goes", {"A"}, "A", true, nullptr},

@@ -2,33 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/audio_mixer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_flow_fixture.h"
 #include "game/plane/plane_controller.h"
 #include "game/screens/main_game_ui.h"
-#include "scenes/layouts/hud_screen.h"
-#include "scenes/layouts/start_menu_screen.h"
 
 namespace aero::test {
 namespace {
 
-/// The game scene with the start menu and the display on their screens; built here when the
-/// scene does not already carry them.
+/// The shipped game scene: its start menu and in-game display, where the scene builders put them.
 class StartUITest : public GameFlowTest {
   protected:
     void SetUp() override {
         GameFlowTest::SetUp();
         menu = engine.FindObjectOfType<StartUI>(true);
-        if (menu == nullptr) {
-            menu = BuildStartMenu(Screen(CanvasID::STARTMENU), events(),
-                                  AudioMixer::CreateGameMixer());
-        }
         hud = engine.FindObjectOfType<MainGameUI>(true);
-        if (hud == nullptr) {
-            hud = BuildHud(Screen(CanvasID::MAINGAME), events());
-        }
+        ASSERT_NE(menu, nullptr) << "the game scene has no start menu";
+        ASSERT_NE(hud, nullptr) << "the game scene has no in-game display";
+        ASSERT_EQ(menu->transform().Parent(), &Screen(CanvasID::STARTMENU));
+        ASSERT_EQ(hud->transform().Parent(), &Screen(CanvasID::MAINGAME));
         Frames(1);
     }
 
