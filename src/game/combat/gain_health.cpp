@@ -1,41 +1,11 @@
 #include "game/combat/gain_health.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "engine/physics/collider.h"
-#include "engine/pool/object_pool.h"
-#include "engine/tween/tweens.h"
 #include "game/combat/alive.h"
-#include "game/combat/enemy_roster.h"
-#include "game/sound/game_sound.h"
 
 namespace aero {
 
-void GainHealth::OnSpawned() {
-    // A heart collected in an earlier life may come back shrunk, or still be flying in.
-    Tweens::Kill(transform());
-    transform().SetLocalScale(Vector3::One());
-    if (EnemyRoster* roster = EnemyRoster::Instance) {
-        roster->activeHearts.emplace_back(&gameObject());
-    }
-    ObjectPool::Current().Despawn(gameObject(), destroyTime);
-}
-
-void GainHealth::OnTriggerEnter(Collider& other) {
-    Alive* collector = other.gameObject().GetComponent<Alive>();
-    if (collector == nullptr) {
-        return;
-    }
-    collector->IncreaseHealth(healthGain);
-    Tweens::Move(transform(), collector->transform().Position(), kCollectSeconds);
-    Tweens::Scale(transform(), 0.f, kCollectSeconds);
-    if (GameSound* sound = GameSound::instance) {
-        sound->PlaySound(GameSoundType::health_collect, transform().Position());
-    }
-    if (EnemyRoster* roster = EnemyRoster::Instance) {
-        EnemyRoster::Unlist(roster->activeHearts, gameObject());
-    }
-    ObjectPool::Current().Despawn(gameObject(), kCollectSeconds);
+void GainHealth::Gain(Alive& collector) {
+    collector.IncreaseHealth(healthGain);
 }
 
 }  // namespace aero
