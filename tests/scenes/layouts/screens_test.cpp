@@ -20,9 +20,12 @@ TEST(ScreensTest, EveryScreenGetsOneCanvasInIdOrderUnderItsOwnName) {
         const char* canvas;
     };
     const Case cases[] = {
-        {CanvasID::STARTMENU, 0, "StartMenuCanvas"}, {CanvasID::LEADERBOARD, 1, "LeaderboardCanvas"},
-        {CanvasID::SHOP, 2, "ShopCanvas"},           {CanvasID::INVENTORY, 3, "InventoryCanvas"},
-        {CanvasID::MAINGAME, 4, "MainGameCanvas"},   {CanvasID::ENDSCREEN, 5, "EndScreenCanvas"},
+        {CanvasID::STARTMENU, 0, "StartMenuCanvas"},
+        {CanvasID::LEADERBOARD, 1, "LeaderboardCanvas"},
+        {CanvasID::SHOP, 2, "ShopCanvas"},
+        {CanvasID::INVENTORY, 3, "InventoryCanvas"},
+        {CanvasID::MAINGAME, 4, "MainGameCanvas"},
+        {CanvasID::ENDSCREEN, 5, "EndScreenCanvas"},
         {CanvasID::COINGEMSHOP, 6, "CoinGemShopCanvas"},
     };
     Engine engine;
