@@ -127,6 +127,7 @@ class PlaneController : public Alive, public PlayerTarget {
     static constexpr float kSoundVariationMin = 0.35f;
     static constexpr float kSoundVariationMax = 0.45f;
 
+    // What the combat entities read of the player.
     Alive& Health() override { return *this; }
     float WorldRadius() const override { return worldRadius; }
     float FlyHeight() const override { return flyHeight; }
