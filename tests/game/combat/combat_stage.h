@@ -119,12 +119,14 @@ class CombatStage : public ::testing::Test {
         return AudioClip::FromSamples(std::move(name), std::vector<float>(4410, 0.1f));
     }
 
-    Engine engine;
-    FrameClock clock{engine};
-    ObjectPool& pool = ObjectPool::Current();
+    // Declared first, so they outlive the engine: its teardown disables the behaviours that
+    // listen on them.
     GameEvents events;
     GameloopData run;
     EnemyRoster roster;
+    Engine engine;
+    FrameClock clock{engine};
+    ObjectPool& pool = ObjectPool::Current();
     GameObject* rosterHolder = nullptr;  // whose life the roster's claim follows
 };
 
