@@ -5,7 +5,7 @@
 
 namespace aero {
 
-/// Builds the process-wide content caches — the synthesized sound bank, the model library and the
+/// Builds the process-wide content caches — the sound bank's samples, the model library and the
 /// interface sprites — on worker threads from the moment it is made, so that the splash keeps
 /// drawing while they are prepared and the game scene's load finds them ready. Whoever needs one
 /// first simply waits for it. The destructor waits for all of them.

@@ -1,250 +1,54 @@
 #include "assets/soundbank/sound_bank.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
+#include "assets/soundbank/sound_synthesis.h"
+
 namespace aero {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kOutputRate = AudioClip::kDefaultFrequency;
+using namespace synth;
 
-/// White noise in [-1, 1] from a fixed seed (xorshift32), so every build of the bank is the same
-/// and synthesis never draws from the game's own generator.
-class Noise {
-  public:
-    explicit Noise(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
-    double Next() {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<double>(state_ >> 8) * (2.0 / 16777215.0) - 1.0;
-    }
-    /// Uniform in [0, 1].
-    double Unit() { return 0.5 * (Next() + 1.0); }
+constexpr double kGunShotSeconds = 0.18;
+constexpr double kMissileSeconds = 1.1;
+// A whole number of frames, so the loop point falls exactly on a bar line.
+constexpr std::size_t kMusicBeatFrames =
+    static_cast<std::size_t>(60 * AudioClip::kDefaultFrequency / SoundBank::kMusicTempo);
 
-  private:
-    std::uint32_t state_;
+/// The size of the track a recipe writes.
+struct Shape {
+    std::size_t frames;
+    double rate;
+    bool circular = false;
 };
 
-class OnePoleLowPass {
-  public:
-    OnePoleLowPass(double cutoff, double rate) { SetCutoff(cutoff, rate); }
-    void SetCutoff(double cutoff, double rate) {
-        a_ = 1.0 - std::exp(-kTwoPi * std::min(cutoff, 0.45 * rate) / rate);
-    }
-    double Process(double x) {
-        y_ += a_ * (x - y_);
-        return y_;
-    }
-
-  private:
-    double a_ = 1.0;
-    double y_ = 0.0;
-};
-
-/// A state-variable filter (trapezoidal, stays stable while its cutoff sweeps every sample).
-class StateVariableFilter {
-  public:
-    struct Output {
-        double low;
-        double band;
-        double high;
-    };
-    Output Process(double x, double cutoff, double q, double rate) {
-        const double g = std::tan(kPi * std::min(cutoff, 0.45 * rate) / rate);
-        const double k = 1.0 / q;
-        const double a1 = 1.0 / (1.0 + g * (g + k));
-        const double a2 = g * a1;
-        const double a3 = g * a2;
-        const double v3 = x - ic2_;
-        const double v1 = a1 * ic1_ + a2 * v3;
-        const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
-        ic1_ = 2.0 * v1 - ic1_;
-        ic2_ = 2.0 * v2 - ic2_;
-        return {v2, v1, x - k * v1 - v2};
-    }
-
-  private:
-    double ic1_ = 0.0;
-    double ic2_ = 0.0;
-};
-
-/// A sine whose frequency may change every sample without jumps.
-class Oscillator {
-  public:
-    double Next(double frequency, double rate) {
-        const double value = std::sin(phase_);
-        phase_ = std::fmod(phase_ + kTwoPi * frequency / rate, kTwoPi);
-        return value;
-    }
-
-  private:
-    double phase_ = 0.0;
-};
-
-double MidiToFrequency(int note) {
-    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+Shape Seconds(double seconds, double rate = kOutputRate) {
+    return {Track::FramesFor(seconds, rate), rate};
 }
 
-double Decay(double t, double tau) {
-    return std::exp(-t / tau);
-}
-
-/// 0 → 1 over `seconds`, smoothly.
-double Rise(double t, double seconds) {
-    if (t >= seconds) {
-        return 1.0;
-    }
-    const double x = t / seconds;
-    return x * x * (3.0 - 2.0 * x);
-}
-
-/// A mono buffer being written at a design rate. A circular one wraps what runs past its end
-/// round to its start, which is what makes the music loop seamless.
-class Track {
-  public:
-    Track(double seconds, double rate, bool circular = false)
-        : samples_(static_cast<std::size_t>(std::lround(seconds * rate)), 0.0),
-          rate_(rate),
-          circular_(circular) {}
-    Track(std::size_t frames, double rate, bool circular)
-        : samples_(frames, 0.0), rate_(rate), circular_(circular) {}
-
-    double Rate() const { return rate_; }
-    std::size_t Size() const { return samples_.size(); }
-    double Seconds() const { return static_cast<double>(samples_.size()) / rate_; }
-    std::size_t Frame(double seconds) const {
-        return static_cast<std::size_t>(std::lround(seconds * rate_));
-    }
-    void Add(std::size_t index, double value) {
-        if (circular_) {
-            samples_[index % samples_.size()] += value;
-        } else if (index < samples_.size()) {
-            samples_[index] += value;
-        }
-    }
-    /// Frames from `start` that a sound of `seconds` may write.
-    std::size_t Span(std::size_t start, double seconds) const {
-        const std::size_t wanted = Frame(seconds);
-        if (circular_) {
-            return std::min(wanted, samples_.size());
-        }
-        return start >= samples_.size() ? 0 : std::min(wanted, samples_.size() - start);
-    }
-    std::vector<double>& Samples() { return samples_; }
-
-  private:
-    std::vector<double> samples_;
-    double rate_;
-    bool circular_;
-};
-
-struct Partial {
-    double ratio;
-    double amplitude;
-};
-
-/// One pitched note: additive partials on a glide from `from` to `to` Hz (exponential over
-/// `glideSeconds`), with an attack, an exponential decay and a short release at its end, so it
-/// starts and stops without clicks.
-struct Note {
-    double start = 0.0;
-    double duration = 0.2;
-    double from = 440.0;
-    double to = 0.0;  // 0: no glide
-    double glideSeconds = 0.0;
-    double attack = 0.003;
-    double decay = 0.2;
-    double release = 0.02;
-    double amplitude = 1.0;
-    double vibratoRate = 0.0;
-    double vibratoDepth = 0.0;  // fraction of the frequency
-};
-
-void AddNote(Track& track, const Note& note, std::initializer_list<Partial> partials) {
-    const double rate = track.Rate();
-    const std::size_t begin = track.Frame(note.start);
-    const std::size_t frames = track.Span(begin, note.duration);
-    const double target = note.to > 0.0 ? note.to : note.from;
-    for (const Partial& partial : partials) {
-        Oscillator oscillator;
-        for (std::size_t i = 0; i < frames; ++i) {
-            const double t = static_cast<double>(i) / rate;
-            double frequency = note.from;
-            if (target != note.from) {
-                const double x =
-                    note.glideSeconds > 0.0 ? std::min(1.0, t / note.glideSeconds) : 1.0;
-                frequency = note.from * std::pow(target / note.from, x);
-            }
-            if (note.vibratoDepth > 0.0) {
-                frequency *= 1.0 + note.vibratoDepth * std::sin(kTwoPi * note.vibratoRate * t);
-            }
-            frequency *= partial.ratio;
-            const double sample = oscillator.Next(frequency, rate);
-            // Partials above the design rate's band would fold back as harsh tones.
-            if (frequency >= 0.45 * rate) {
-                continue;
-            }
-            const double left = note.duration - t;
-            const double envelope = Rise(t, note.attack) * Decay(t, note.decay) *
-                                    (left < note.release ? Rise(left, note.release) : 1.0);
-            track.Add(begin + i, sample * partial.amplitude * envelope * note.amplitude);
-        }
-    }
-}
-
-/// Raised-cosine fades at both ends of a one-shot, so it neither starts nor stops with a click.
-void FadeEdges(Track& track, double fadeIn, double fadeOut) {
-    std::vector<double>& s = track.Samples();
-    const std::size_t in = std::min(track.Frame(fadeIn), s.size());
-    const std::size_t out = std::min(track.Frame(fadeOut), s.size());
-    for (std::size_t i = 0; i < in; ++i) {
-        s[i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(in));
-    }
-    for (std::size_t i = 0; i < out; ++i) {
-        const double x = static_cast<double>(i) / static_cast<double>(out);
-        s[s.size() - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * x);
-    }
-}
-
-void SoftClip(Track& track, double drive) {
-    for (double& x : track.Samples()) {
-        x = std::tanh(drive * x);
-    }
-}
-
-std::shared_ptr<AudioClip> MakeClip(std::string name, Track& track, double peak) {
-    const std::vector<double>& s = track.Samples();
-    double loudest = 0.0;
-    for (double x : s) {
-        loudest = std::max(loudest, std::abs(x));
-    }
-    const double gain = loudest > 0.0 ? peak / loudest : 0.0;
-    std::vector<float> samples(s.size());
-    std::transform(s.begin(), s.end(), samples.begin(),
-                   [gain](double x) { return static_cast<float>(x * gain); });
-    return AudioClip::FromSamples(std::move(name), std::move(samples), 1,
-                                  AudioClip::kDefaultFrequency);
-}
-
-/// The design rate of a clip meant to be played at `pitch`: what the listener hears at
-/// `pitch` is then the design itself.
-double DesignRate(float pitch) {
-    return kOutputRate * static_cast<double>(pitch);
+/// A clip that `recipe` writes into a fresh track of `shape` when it is first heard, normalized
+/// to `peak`. Its length is known at once, so a program that never plays it never makes it.
+std::shared_ptr<AudioClip> Deferred(std::string name, Shape shape, double peak,
+                                    std::function<void(Track&)> recipe) {
+    return AudioClip::Deferred(std::move(name), shape.frames,
+                               [shape, peak, recipe = std::move(recipe)] {
+                                   Track track(shape.frames, shape.rate, shape.circular);
+                                   recipe(track);
+                                   return Normalized(track, peak);
+                               });
 }
 
 // Weapons -----------------------------------------------------------------------------------
 
 /// A short punchy shot: a bright crack, a band of noise for the report, a falling low thump and
 /// a brief tail. `tune` shifts the whole shot up or down a little.
-Track GunShot(std::uint32_t seed, double tune, double rate) {
-    Track track(0.18, rate);
+void GunShot(Track& track, std::uint32_t seed, double tune) {
+    const double rate = track.Rate();
     Noise noise(seed);
     OnePoleLowPass crackSmoothing(3000.0, rate);
     OnePoleLowPass tailFilter(700.0, rate);
@@ -263,14 +67,12 @@ Track GunShot(std::uint32_t seed, double tune, double rate) {
     }
     SoftClip(track, 1.4);
     FadeEdges(track, 0.0005, 0.04);
-    return track;
 }
 
 /// The launch of a missile: an ignition pop, then a hiss whose band sweeps up as the motor
 /// lights and falls away as it leaves, over a low rumble.
-Track MissileWhoosh(std::uint32_t seed, double rate) {
-    constexpr double kLength = 1.1;
-    Track track(kLength, rate);
+void MissileWhoosh(Track& track, std::uint32_t seed) {
+    const double rate = track.Rate();
     Noise noise(seed);
     StateVariableFilter hiss;
     OnePoleLowPass rumble1(180.0, rate);
@@ -283,21 +85,20 @@ Track MissileWhoosh(std::uint32_t seed, double rate) {
         const double sweep = t < 0.18 ? t / 0.18 : Decay(t - 0.18, 0.35);
         const double band = hiss.Process(w, 350.0 + 2400.0 * sweep, 2.0, rate).band;
         const double low = rumble2.Process(rumble1.Process(w));
-        const double fall = std::pow(std::max(0.0, 1.0 - (t - 0.06) / (kLength - 0.06)), 1.6);
+        const double fall =
+            std::pow(std::max(0.0, 1.0 - (t - 0.06) / (kMissileSeconds - 0.06)), 1.6);
         const double envelope = Rise(t, 0.06) * (t < 0.06 ? 1.0 : fall);
         const double ignition = pop.Next(45.0 + 50.0 * Decay(t, 0.03), rate) * Decay(t, 0.05);
         s[i] = (2.5 * band + 6.0 * low) * envelope + 0.7 * ignition;
     }
     SoftClip(track, 1.2);
     FadeEdges(track, 0.001, 0.05);
-    return track;
 }
 
 /// A deep explosion in layers: a falling sub thump, a rumble whose brightness dies away, a
 /// sharp crack at the start and a crackle of debris. `scale` stretches every decay.
-Track Explosion(std::uint32_t seed, double seconds, double scale) {
-    const double rate = kOutputRate;
-    Track track(seconds, rate);
+void Explosion(Track& track, std::uint32_t seed, double scale) {
+    const double rate = track.Rate();
     Noise noise(seed);
     Noise grains(seed * 7919u + 1u);
     StateVariableFilter rumble;
@@ -328,13 +129,11 @@ Track Explosion(std::uint32_t seed, double seconds, double scale) {
     }
     SoftClip(track, 1.2);
     FadeEdges(track, 0.0005, 0.25);
-    return track;
 }
 
 /// A hit on a hull: a short knock with a metallic ring.
-Track HitImpact(std::uint32_t seed) {
-    const double rate = kOutputRate;
-    Track track(0.22, rate);
+void HitImpact(Track& track, std::uint32_t seed) {
+    const double rate = track.Rate();
     Noise noise(seed);
     OnePoleLowPass smoothing(5000.0, rate);
     Oscillator knock;
@@ -349,14 +148,12 @@ Track HitImpact(std::uint32_t seed) {
                0.8 * smoothing.Process(noise.Next()) * Decay(t, 0.008);
     }
     FadeEdges(track, 0.0005, 0.03);
-    return track;
 }
 
 // Pickups -----------------------------------------------------------------------------------
 
 /// A bright two-note chime, the second a fourth above the first.
-Track CoinChime() {
-    Track track(0.55, kOutputRate);
+void CoinChime(Track& track) {
     const std::initializer_list<Partial> bell = {
         {1.0, 1.0}, {2.0, 0.35}, {3.0, 0.12}, {4.16, 0.06}};
     AddNote(track,
@@ -376,12 +173,10 @@ Track CoinChime() {
              .release = 0.05},
             bell);
     FadeEdges(track, 0.0, 0.01);
-    return track;
 }
 
 /// A warm rising tone: a major arpeggio climbing an octave over a soft glide.
-Track HealthRise() {
-    Track track(0.85, kOutputRate);
+void HealthRise(Track& track) {
     const std::initializer_list<Partial> warm = {{1.0, 1.0}, {2.0, 0.25}, {3.0, 0.08}};
     const double notes[] = {392.0, 493.88, 587.33, 783.99};  // G4 B4 D5 G5
     for (int i = 0; i < 4; ++i) {
@@ -409,7 +204,6 @@ Track HealthRise() {
              .amplitude = 0.35},
             {{1.0, 1.0}, {2.0, 0.2}});
     FadeEdges(track, 0.0, 0.01);
-    return track;
 }
 
 // Interface ---------------------------------------------------------------------------------
@@ -428,25 +222,20 @@ void AddClick(Track& track, double amplitude) {
     }
 }
 
-Track ButtonDefault() {
-    Track track(0.06, kOutputRate);
+void ButtonDefault(Track& track) {
     AddClick(track, 1.0);
     FadeEdges(track, 0.0003, 0.01);
-    return track;
 }
 
-Track ButtonPositive() {
-    Track track(0.17, kOutputRate);
+void ButtonPositive(Track& track) {
     AddClick(track, 0.6);
     const std::initializer_list<Partial> soft = {{1.0, 1.0}, {2.0, 0.15}};
     AddNote(track, {.start = 0.0, .duration = 0.07, .from = 880.0, .decay = 0.04}, soft);
     AddNote(track, {.start = 0.055, .duration = 0.11, .from = 1320.0, .decay = 0.05}, soft);
     FadeEdges(track, 0.0003, 0.01);
-    return track;
 }
 
-Track ButtonNegative() {
-    Track track(0.17, kOutputRate);
+void ButtonNegative(Track& track) {
     AddClick(track, 0.6);
     AddNote(track,
             {.start = 0.0,
@@ -458,11 +247,9 @@ Track ButtonNegative() {
              .release = 0.03},
             {{1.0, 1.0}, {3.0, 0.2}});
     FadeEdges(track, 0.0003, 0.01);
-    return track;
 }
 
-Track Notification() {
-    Track track(0.42, kOutputRate);
+void Notification(Track& track) {
     const std::initializer_list<Partial> chime = {{1.0, 1.0}, {2.0, 0.2}, {3.01, 0.05}};
     AddNote(track, {.start = 0.0, .duration = 0.2, .from = 783.99, .decay = 0.12, .release = 0.04},
             chime);
@@ -470,11 +257,9 @@ Track Notification() {
             {.start = 0.09, .duration = 0.33, .from = 1046.5, .decay = 0.15, .release = 0.06},
             chime);
     FadeEdges(track, 0.0, 0.01);
-    return track;
 }
 
-Track UiRise() {
-    Track track(0.32, kOutputRate);
+void UiRise(Track& track) {
     const std::initializer_list<Partial> soft = {{1.0, 1.0}, {2.0, 0.12}};
     AddNote(track,
             {.start = 0.0,
@@ -491,7 +276,6 @@ Track UiRise() {
             {.start = 0.19, .duration = 0.13, .from = 1440.0, .decay = 0.05, .release = 0.03},
             soft);
     FadeEdges(track, 0.0, 0.01);
-    return track;
 }
 
 // Music -------------------------------------------------------------------------------------
@@ -547,11 +331,8 @@ void AddHat(Track& track, std::size_t at, std::uint32_t seed, double amplitude) 
 
 /// Four bars of I–V–vi–IV in C: four-on-the-floor kick, backbeat snare, off-beat hats, an
 /// octave-jumping bass, a plucked sixteenth-note arpeggio and a soft pad.
-Track MusicLoop() {
-    const double rate = kOutputRate;
-    const std::size_t beat =
-        static_cast<std::size_t>(60 * AudioClip::kDefaultFrequency / SoundBank::kMusicTempo);
-    Track track(beat * SoundBank::kMusicBeats, rate, true);
+void MusicLoop(Track& track) {
+    const std::size_t beat = kMusicBeatFrames;
     const double beatSeconds = 60.0 / SoundBank::kMusicTempo;
     const Chord chords[] = {
         {36, {60, 64, 67}},  // C
@@ -619,7 +400,6 @@ Track MusicLoop() {
         }
     }
     SoftClip(track, 0.9);
-    return track;
 }
 
 }  // namespace
@@ -635,38 +415,37 @@ SoundBank SoundBank::Synthesize() {
     const double tunes[] = {0.94, 1.0, 1.06};
     for (std::uint32_t take = 0; take < 3; ++take) {
         const std::string suffix = std::to_string(take + 1);
-        Track player = GunShot(101 + take, tunes[take], playerRate);
-        bank.playerGunShots.push_back(MakeClip("player_gun_" + suffix, player, kEffectPeak));
-        Track enemy = GunShot(201 + take, tunes[take] * 0.9, kOutputRate);
-        bank.enemyGunShots.push_back(MakeClip("enemy_gun_" + suffix, enemy, kEffectPeak));
+        const double tune = tunes[take];
+        bank.playerGunShots.push_back(
+            Deferred("player_gun_" + suffix, Seconds(kGunShotSeconds, playerRate), kEffectPeak,
+                     [take, tune](Track& t) { GunShot(t, 101 + take, tune); }));
+        bank.enemyGunShots.push_back(
+            Deferred("enemy_gun_" + suffix, Seconds(kGunShotSeconds), kEffectPeak,
+                     [take, tune](Track& t) { GunShot(t, 201 + take, tune * 0.9); }));
     }
-    Track playerMissile = MissileWhoosh(301, playerRate);
-    bank.playerMissileLaunch = MakeClip("player_missile_launch", playerMissile, kEffectPeak);
-    Track enemyMissile = MissileWhoosh(302, kOutputRate);
-    bank.enemyMissileLaunch = MakeClip("enemy_missile_launch", enemyMissile, kEffectPeak);
-    Track explosion = Explosion(401, 2.5, 1.0);
-    bank.explosion = MakeClip("explosion", explosion, kEffectPeak);
+    bank.playerMissileLaunch =
+        Deferred("player_missile_launch", Seconds(kMissileSeconds, playerRate), kEffectPeak,
+                 [](Track& t) { MissileWhoosh(t, 301); });
+    bank.enemyMissileLaunch = Deferred("enemy_missile_launch", Seconds(kMissileSeconds),
+                                       kEffectPeak, [](Track& t) { MissileWhoosh(t, 302); });
+    bank.explosion =
+        Deferred("explosion", Seconds(2.5), kEffectPeak, [](Track& t) { Explosion(t, 401, 1.0); });
 
-    Track coin = CoinChime();
-    bank.coinCollect = MakeClip("coin_collect", coin, kEffectPeak);
-    Track health = HealthRise();
-    bank.healthCollect = MakeClip("health_collect", health, kEffectPeak);
-    Track hit = HitImpact(501);
-    bank.hitImpact = MakeClip("hit_impact", hit, kEffectPeak);
+    bank.coinCollect = Deferred("coin_collect", Seconds(0.55), kEffectPeak, CoinChime);
+    bank.healthCollect = Deferred("health_collect", Seconds(0.85), kEffectPeak, HealthRise);
+    bank.hitImpact =
+        Deferred("hit_impact", Seconds(0.22), kEffectPeak, [](Track& t) { HitImpact(t, 501); });
 
-    Track buttonDefault = ButtonDefault();
-    bank.buttonDefault = MakeClip("button_default", buttonDefault, kInterfacePeak);
-    Track buttonPositive = ButtonPositive();
-    bank.buttonPositive = MakeClip("button_positive", buttonPositive, kInterfacePeak);
-    Track buttonNegative = ButtonNegative();
-    bank.buttonNegative = MakeClip("button_negative", buttonNegative, kInterfacePeak);
-    Track notification = Notification();
-    bank.notification = MakeClip("notification", notification, kInterfacePeak);
-    Track uiRise = UiRise();
-    bank.uiRise = MakeClip("ui_rise", uiRise, kInterfacePeak);
+    bank.buttonDefault = Deferred("button_default", Seconds(0.06), kInterfacePeak, ButtonDefault);
+    bank.buttonPositive =
+        Deferred("button_positive", Seconds(0.17), kInterfacePeak, ButtonPositive);
+    bank.buttonNegative =
+        Deferred("button_negative", Seconds(0.17), kInterfacePeak, ButtonNegative);
+    bank.notification = Deferred("notification", Seconds(0.42), kInterfacePeak, Notification);
+    bank.uiRise = Deferred("ui_rise", Seconds(0.32), kInterfacePeak, UiRise);
 
-    Track music = MusicLoop();
-    bank.music = MakeClip("music_loop", music, kMusicPeak);
+    bank.music = Deferred("music_loop", {kMusicBeatFrames * kMusicBeats, kOutputRate, true},
+                          kMusicPeak, MusicLoop);
     return bank;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/audio/audio_clip.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace aero {
 
@@ -46,6 +48,33 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name,
         new AudioClip(std::move(name), SampleFormat::Int16, channels, frequency, samples.size()));
     clip->int16Samples_ = std::move(samples);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, std::size_t frames,
+                                               std::function<std::vector<float>()> make,
+                                               int frequency) {
+    Validate(name, frames, 1, frequency);
+    std::shared_ptr<AudioClip> clip(
+        new AudioClip(std::move(name), SampleFormat::Float32, 1, frequency, frames));
+    clip->make_ = std::move(make);
+    clip->deferred_ = true;
+    return clip;
+}
+
+std::span<const float> AudioClip::FloatSamples() const {
+    if (deferred_) {
+        std::call_once(made_, [this] {
+            std::vector<float> samples = make_();
+            if (samples.size() != frames_) {
+                throw std::logic_error("audio clip '" + name_ + "': made " +
+                                       std::to_string(samples.size()) + " samples, not " +
+                                       std::to_string(frames_));
+            }
+            floatSamples_ = std::move(samples);
+            make_ = nullptr;
+        });
+    }
+    return floatSamples_;
 }
 
 }  // namespace aero

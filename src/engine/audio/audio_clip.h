@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,7 +12,9 @@
 namespace aero {
 
 /// A PCM sound held in memory (sounds are synthesized at load). Samples are interleaved when the
-/// clip is stereo. Immutable once made, so one clip is shared by every source that plays it.
+/// clip is stereo. Immutable once made, so one clip is shared by every source that plays it. A
+/// deferred clip knows its length from the start and makes its samples when they are first read,
+/// so a program that never hears it (the headless one) never pays for them.
 class AudioClip {
   public:
     static constexpr int kDefaultFrequency = 44100;
@@ -26,6 +30,12 @@ class AudioClip {
                                                   std::vector<std::int16_t> samples,
                                                   int channels = 1,
                                                   int frequency = kDefaultFrequency);
+    /// A mono float clip of `frames` samples that `make` produces on the first FloatSamples(),
+    /// once, whichever thread asks first (the others wait). Throws std::invalid_argument as
+    /// FromSamples does, and std::logic_error on that read when `make` returns another count.
+    static std::shared_ptr<AudioClip> Deferred(std::string name, std::size_t frames,
+                                               std::function<std::vector<float>()> make,
+                                               int frequency = kDefaultFrequency);
 
     const std::string& Name() const { return name_; }
     SampleFormat Format() const { return format_; }
@@ -37,7 +47,7 @@ class AudioClip {
     double Length() const { return static_cast<double>(frames_) / frequency_; }
 
     /// Empty unless the clip is of that format.
-    std::span<const float> FloatSamples() const { return floatSamples_; }
+    std::span<const float> FloatSamples() const;
     std::span<const std::int16_t> Int16Samples() const { return int16Samples_; }
 
   private:
@@ -49,8 +59,12 @@ class AudioClip {
     int channels_;
     int frequency_;
     std::size_t frames_;
-    std::vector<float> floatSamples_;
+    mutable std::vector<float> floatSamples_;
     std::vector<std::int16_t> int16Samples_;
+    bool deferred_ = false;
+    // Held until a deferred clip has made its samples.
+    mutable std::function<std::vector<float>()> make_;
+    mutable std::once_flag made_;
 };
 
 }  // namespace aero
