@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine_service.h"
@@ -38,6 +39,7 @@ class TweenEngine : public EngineService {
     /// Kills every tween and sequence with this target, and every tween inside a sequence with it;
     /// returns how many (a sequence counts once, with whatever it holds).
     int Kill(ObjectId target, bool complete = false);
+    /// Kills every tween and sequence that runs on its own; returns how many.
     int KillAll(bool complete = false);
     /// True while any live tween, sequence or sequence member has this target.
     bool IsTweening(ObjectId target) const;
@@ -74,6 +76,8 @@ class TweenEngine : public EngineService {
     Sequence CreateSequence(ObjectId target);
 
     // Control, called through the handles.
+    /// Kill and KillAll: everything with `target`, or everything when there is none.
+    int KillMatching(std::optional<ObjectId> target, bool complete);
     void KillTween(std::uint32_t index, bool complete);
     void CompleteTween(std::uint32_t index);
     void Pause(std::uint32_t index);
