@@ -1,11 +1,10 @@
 // The tween engine's sequences: building them and moving their playhead through their items.
-#include "engine/tween/tween_engine.h"
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
 
+#include "engine/tween/tween_engine.h"
 #include "engine/tween/tween_timing.h"
 
 namespace aero {

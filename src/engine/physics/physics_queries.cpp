@@ -1,0 +1,219 @@
+// The physics world's queries: rays and sphere overlaps against the world as of the last sync.
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/collider_body.h"
+#include "engine/physics/physics_world_bullet.h"
+
+namespace aero {
+namespace {
+
+using detail::ColliderOf;
+
+// Rays up to this long (a bullet's sweep of one frame is well under a unit) find their candidates
+// by bounds, which costs less than the slab walk of Bullet's ray traversal; longer rays keep the
+// traversal, which prunes along the line. Both end in the same exact test per collider.
+constexpr float kShortRay = 10.0f;
+
+/// Inserts `value` into the sorted prefix [0, count) of `buffer`, keeping at most buffer.size()
+/// entries: the largest falls off when it is full. Equal keys keep their arrival order.
+template <class T, class Key>
+void InsertNearest(std::span<T> buffer, int& count, T value, Key key) {
+    const float k = key(value);
+    int at = count;
+    while (at > 0 && key(buffer[at - 1]) > k) {
+        --at;
+    }
+    const int capacity = static_cast<int>(buffer.size());
+    if (at >= capacity) {
+        return;
+    }
+    const int last = std::min(count, capacity - 1);
+    for (int i = last; i > at; --i) {
+        buffer[i] = buffer[i - 1];
+    }
+    buffer[at] = value;
+    count = std::min(count + 1, capacity);
+}
+
+}  // namespace
+
+struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
+    std::span<RaycastHit> hits;
+    int count = 0;
+    Vector3 origin;
+    Vector3 direction;
+    float length = 0;
+    LayerMask mask;
+    QueryTriggers triggers = QueryTriggers::Collide;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accepts(*ColliderOf(proxy), mask, triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        // A hit at the very start means the origin lies inside (or on) the shape.
+        if (result.m_hitFraction <= 0) {
+            return m_closestHitFraction;
+        }
+        RaycastHit hit;
+        hit.collider = ColliderOf(result.m_collisionObject);
+        hit.distance = result.m_hitFraction * length;
+        hit.point = origin + direction * hit.distance;
+        btVector3 normal = result.m_hitNormalLocal;
+        if (!normalInWorldSpace) {
+            normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
+        }
+        hit.normal = detail::FromBullet(normal).Normalized();
+        InsertNearest(hits, count, hit, [](const RaycastHit& h) { return h.distance; });
+        m_collisionObject = result.m_collisionObject;
+        if (count == static_cast<int>(hits.size())) {
+            // Full: only nearer hits than the farthest kept can still matter.
+            m_closestHitFraction = hits[count - 1].distance / length;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+/// Feeds every collider whose bounds meet a segment's bounds to the exact ray test.
+struct PhysicsWorld::SegmentCandidates : btBroadphaseAabbCallback {
+    SegmentCandidates(RayCollector& collector, const btVector3& from, const btVector3& to)
+        : collector(collector),
+          from(btQuaternion::getIdentity(), from),
+          to(btQuaternion::getIdentity(), to) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (collector.needsCollision(object->getBroadphaseHandle())) {
+            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), collector);
+        }
+        return true;
+    }
+
+    RayCollector& collector;
+    btTransform from;
+    btTransform to;
+};
+
+struct PhysicsWorld::OverlapCollector : btCollisionWorld::ContactResultCallback {
+    std::span<Collider*> results;
+    int count = 0;
+    const btCollisionObject* probe = nullptr;
+    Vector3 center;
+    LayerMask mask;
+    QueryTriggers triggers = QueryTriggers::Collide;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Accepts(*ColliderOf(proxy), mask, triggers);
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int,
+                             int, const btCollisionObjectWrapper* second, int, int) override {
+        if (point.getDistance() > 0) {
+            return 0;
+        }
+        const btCollisionObject* object = first->getCollisionObject() == probe
+                                              ? second->getCollisionObject()
+                                              : first->getCollisionObject();
+        Collider* collider = ColliderOf(object);
+        // Shapes with several contact points report more than once.
+        for (int i = 0; i < count; ++i) {
+            if (results[i] == collider) {
+                return 0;
+            }
+        }
+        InsertNearest(results, count, collider, [this](const Collider* c) {
+            return (c->WorldCenter() - center).SqrMagnitude();
+        });
+        return 0;
+    }
+};
+
+// Queries ----------------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit& hit,
+                           LayerMask mask, QueryTriggers triggers) {
+    RaycastHit nearest;
+    if (RaycastNonAlloc(origin, direction, maxDistance, std::span(&nearest, 1), mask, triggers) ==
+        0) {
+        return false;
+    }
+    hit = nearest;
+    return true;
+}
+
+int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, float maxDistance,
+                                  std::span<RaycastHit> hits, LayerMask mask,
+                                  QueryTriggers triggers) {
+    const Vector3 unit = direction.Normalized();
+    if (hits.empty() || !(maxDistance > 0) || unit == Vector3::Zero()) {
+        return 0;
+    }
+    EnsureSynced();
+    if (ColliderCount() == 0) {
+        return 0;
+    }
+    // Hit distances are fractions of the ray, so an endless ray is cut where the world ends.
+    btVector3 low;
+    btVector3 high;
+    bullet_->broadphase.getBroadphaseAabb(low, high);
+    const Vector3 near = detail::FromBullet(low) - origin;
+    const Vector3 far = detail::FromBullet(high) - origin;
+    const Vector3 corner(std::max(std::abs(near.x), std::abs(far.x)),
+                         std::max(std::abs(near.y), std::abs(far.y)),
+                         std::max(std::abs(near.z), std::abs(far.z)));
+    const float length = std::min(maxDistance, corner.Magnitude() + 1.0f);
+
+    RayCollector collector;
+    collector.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    collector.hits = hits;
+    collector.origin = origin;
+    collector.direction = unit;
+    collector.length = length;
+    collector.mask = mask;
+    collector.triggers = triggers;
+    const btVector3 from = detail::ToBullet(origin);
+    const btVector3 to = detail::ToBullet(origin + unit * length);
+    if (length <= kShortRay) {
+        SegmentCandidates candidates(collector, from, to);
+        btVector3 low = from;
+        btVector3 high = from;
+        low.setMin(to);
+        high.setMax(to);
+        bullet_->broadphase.aabbTest(low, high, candidates);
+    } else {
+        bullet_->world.rayTest(from, to, collector);
+    }
+    return collector.count;
+}
+
+int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                                        LayerMask mask, QueryTriggers triggers) {
+    if (results.empty() || !(radius >= 0)) {
+        return 0;
+    }
+    EnsureSynced();
+    btSphereShape shape(std::max(radius, detail::kMinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBullet(center)));
+
+    OverlapCollector collector;
+    collector.results = results;
+    collector.probe = &probe;
+    collector.center = center;
+    collector.mask = mask;
+    collector.triggers = triggers;
+    bullet_->world.contactTest(&probe, collector);
+    return collector.count;
+}
+
+}  // namespace aero
