@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "crowded_fight.h"
+#include "engine/physics/physics_world.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void BM_CrowdedFightFrame(benchmark::State& state) {
     state.counters["bullets"] = static_cast<double>(fight.Bullets());
     state.counters["missiles"] = static_cast<double>(fight.Missiles());
     state.counters["pickups"] = static_cast<double>(fight.Pickups());
+    state.counters["colliders"] = static_cast<double>(PhysicsWorld::Current().ColliderCount());
     state.counters["kills/s"] = 60.0 * (fight.Kills() - killsBefore) / static_cast<double>(frames);
 }
 BENCHMARK(BM_CrowdedFightFrame)

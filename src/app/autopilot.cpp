@@ -3,11 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
 #include "engine/math/mathf.h"
 #include "engine/time/time.h"
 #include "game/combat/ai_plane_controller.h"
+#include "game/combat/enemy_roster.h"
 #include "game/manager/game_manager.h"
 #include "game/plane/plane_controller.h"
 
@@ -18,6 +19,32 @@ constexpr const char* kStick = "<Gamepad>/leftStick";
 constexpr const char* kStart = "<Gamepad>/start";
 constexpr const char* kFire = "<Gamepad>/rightShoulder";
 constexpr const char* kMissile = "<Gamepad>/leftShoulder";
+
+/// The nearest plane in play that is not going down, and its distance; null when there is none.
+/// The spawner's books list the planes in play, so the search costs what is alive.
+const AIPlaneController* NearestEnemy(Vector3 from, float& distance) {
+    const AIPlaneController* nearest = nullptr;
+    const EnemyRoster* roster = EnemyRoster::Instance;
+    if (!roster) {
+        return nullptr;
+    }
+    for (const Ref<GameObject>& listed : roster->activeEnemiesList) {
+        const GameObject* object = listed.Get();
+        if (!object || object->IsDestroyed() || !object->ActiveInHierarchy()) {
+            continue;
+        }
+        const AIPlaneController* enemy = object->GetComponent<AIPlaneController>();
+        if (!enemy || enemy->isDead) {
+            continue;
+        }
+        const float d = Vector3::Distance(enemy->transform().Position(), from);
+        if (d < distance) {
+            distance = d;
+            nearest = enemy;
+        }
+    }
+    return nearest;
+}
 
 }  // namespace
 
@@ -58,19 +85,8 @@ void Autopilot::Update() {
 void Autopilot::Fly(PlaneController& plane) {
     const Transform& self = plane.transform();
     const Vector3 up = self.Position().Normalized();
-    const AIPlaneController* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::max();
-    for (const AIPlaneController* enemy :
-         Engine::Current().FindObjectsOfType<AIPlaneController>()) {
-        if (enemy->isDead) {
-            continue;
-        }
-        const float distance = Vector3::Distance(enemy->transform().Position(), self.Position());
-        if (distance < nearestDistance) {
-            nearestDistance = distance;
-            nearest = enemy;
-        }
-    }
+    const AIPlaneController* nearest = NearestEnemy(self.Position(), nearestDistance);
     if (!nearest) {
         Steer(0.3f);  // circle gently until the next wave shows up
         return;

@@ -49,11 +49,6 @@ Frame WindFrame(Vector3 axis) {
     return {axis, u, Vector3::Cross(axis, u)};
 }
 
-Quaternion DriftTurn(const Shadow& shadow, Vector3 windAxis, double seconds) {
-    const double degrees = std::fmod(static_cast<double>(shadow.angularSpeed) * seconds, 360.0);
-    return Quaternion::AngleAxis(static_cast<float>(degrees), windAxis);
-}
-
 }  // namespace
 
 std::string CloudShadows::ShadowName(int index) {
@@ -134,6 +129,11 @@ std::vector<CloudShadows::Shadow> CloudShadows::Layout(std::uint64_t seed) {
         }
     }
     return shadows;
+}
+
+Quaternion CloudShadows::DriftTurn(const Shadow& shadow, Vector3 windAxis, double seconds) {
+    const double degrees = std::fmod(static_cast<double>(shadow.angularSpeed) * seconds, 360.0);
+    return Quaternion::AngleAxis(static_cast<float>(degrees), windAxis);
 }
 
 Vector3 CloudShadows::PositionAt(const Shadow& shadow, Vector3 windAxis, double seconds) {

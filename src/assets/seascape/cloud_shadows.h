@@ -45,6 +45,9 @@ class CloudShadows {
     static Vector3 WindAxis(std::uint64_t seed = kSeed);
     /// Every shadow at rest; the same for the same seed.
     static std::vector<Shadow> Layout(std::uint64_t seed = kSeed);
+    /// The turn about windAxis that `shadow` has drifted through after `seconds`: its position
+    /// and rotation at rest, turned by it, are PositionAt and RotationAt.
+    static Quaternion DriftTurn(const Shadow& shadow, Vector3 windAxis, double seconds);
     /// Where `shadow` is after drifting `seconds`, and how it is turned.
     static Vector3 PositionAt(const Shadow& shadow, Vector3 windAxis, double seconds);
     static Quaternion RotationAt(const Shadow& shadow, Vector3 windAxis, double seconds);

@@ -12,9 +12,9 @@ void CloudShadowDrift::Update() {
     const auto& children = transform().Children();
     const std::size_t count = std::min(children.size(), shadows.size());
     for (std::size_t i = 0; i < count; ++i) {
-        children[i]->SetPositionAndRotation(
-            CloudShadows::PositionAt(shadows[i], windAxis, elapsed_),
-            CloudShadows::RotationAt(shadows[i], windAxis, elapsed_));
+        const CloudShadows::Shadow& shadow = shadows[i];
+        const Quaternion turn = CloudShadows::DriftTurn(shadow, windAxis, elapsed_);
+        children[i]->SetPositionAndRotation(turn * shadow.position, turn * shadow.rotation);
     }
 }
 
