@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -238,6 +241,30 @@ TEST(QuaternionTest, PositiveAngleTurnsClockwiseLookingAlongTheAxis) {
         EXPECT_TRUE(IsUnit(q)) << q;
         EXPECT_TRUE(Near(q * c.v, c.expected)) << c.deg << " deg about " << c.axis << " of " << c.v;
     }
+}
+
+TEST(QuaternionTest, AngleAxisGivesTheSameBitsWhateverTurnCameBefore) {
+    // Repeated angles reuse their sine and cosine; a turn must not depend on the one before it,
+    // down to the sign of a zero and NaN.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> angles = {0.f, -0.f, 0.f,  10.f / 60.f, 10.f / 60.f, -90.f,
+                                       nan, nan,  45.f, -0.f,        360.f,       0.f};
+    const Vector3 axis(0.3f, 0.9f, -0.2f);
+    auto bits = [](Quaternion q) {
+        std::array<std::uint32_t, 4> b{};
+        std::memcpy(b.data(), &q, sizeof q);
+        return b;
+    };
+    std::vector<std::array<std::uint32_t, 4>> forward;
+    for (float deg : angles) {
+        forward.push_back(bits(Quaternion::AngleAxis(deg, axis)));
+    }
+    for (std::size_t i = angles.size(); i-- > 0;) {
+        EXPECT_EQ(bits(Quaternion::AngleAxis(angles[i], axis)), forward[i])
+            << "angle " << angles[i] << " at " << i;
+    }
+    EXPECT_TRUE(std::signbit(Quaternion::AngleAxis(-0.f, axis).x));
+    EXPECT_FALSE(std::signbit(Quaternion::AngleAxis(0.f, axis).x));
 }
 
 TEST(QuaternionTest, ProductAppliesRightOperandFirstAndInverseUndoes) {

@@ -1,7 +1,9 @@
 #include "engine/math/quaternion.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace aero {
 
@@ -186,7 +188,19 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
     if (!TryNormalize(ToD(axis), n)) {
         return Identity();
     }
-    return ToF(AxisAngle(n, deg * kDeg2Rad));
+    // Most turns of a frame share one angle (a rate times the fixed frame time): the sine and
+    // cosine of the last one are kept, which gives the same bits as working them out again.
+    // Compared as bits, so that -0 and NaN are told apart too.
+    thread_local std::uint64_t lastHalf = std::bit_cast<std::uint64_t>(0.0);
+    thread_local double lastSin = 0.0;
+    thread_local double lastCos = 1.0;
+    const double half = deg * kDeg2Rad * 0.5;
+    if (std::bit_cast<std::uint64_t>(half) != lastHalf) {
+        lastSin = std::sin(half);
+        lastCos = std::cos(half);
+        lastHalf = std::bit_cast<std::uint64_t>(half);
+    }
+    return ToF({n.x * lastSin, n.y * lastSin, n.z * lastSin, lastCos});
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

@@ -1,14 +1,14 @@
 // The physics world's queries: rays and sphere overlaps against the world as of the last sync.
-#include "engine/physics/physics_world.h"
-
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_body.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/physics_world_bullet.h"
 
 namespace aero {
@@ -40,6 +40,33 @@ void InsertNearest(std::span<T> buffer, int& count, T value, Key key) {
     }
     buffer[at] = value;
     count = std::min(count + 1, capacity);
+}
+
+/// Hands `visit` every proxy whose bounds meet `box`, tree by tree in the order Bullet's own
+/// aabbTest takes them, on a stack kept from query to query so that none allocates.
+template <class Visit>
+void VisitProxiesTouching(const btDbvtBroadphase& broadphase, const btDbvtVolume& box,
+                          std::vector<const btDbvtNode*>& stack, Visit visit) {
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (tree.m_root == nullptr) {
+            continue;
+        }
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) {
+                continue;
+            }
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                visit(static_cast<const btDbvtProxy*>(node->data));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -188,7 +215,8 @@ int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, float maxDi
         btVector3 high = from;
         low.setMin(to);
         high.setMax(to);
-        bullet_->broadphase.aabbTest(low, high, candidates);
+        VisitProxiesTouching(bullet_->broadphase, btDbvtVolume::FromMM(low, high), bullet_->stack,
+                             [&](const btBroadphaseProxy* proxy) { candidates.process(proxy); });
     } else {
         bullet_->world.rayTest(from, to, collector);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // The Bullet side of the physics world, shared by its step and its queries.
 
 #include "engine/physics/collider.h"
@@ -50,6 +52,8 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     PairFilter filter;
+    // The short-ray queries' walk through the broadphase trees; kept so that they allocate nothing.
+    std::vector<const btDbvtNode*> stack;
 };
 
 }  // namespace aero
