@@ -148,13 +148,25 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     // A screenshot run should not wait on a display's refresh.
     windowOptions.vsync = !options.screenshot;
     Window window(windowOptions);
-    GlRenderer renderer(GameModelFor);
+    // The splash draws no model: until the library is built its frames look none up, so the
+    // first frame need not wait for it. A screenshot waits, so that it is the same every time.
+    const bool waitForModels = options.screenshot.has_value();
+    GlRenderer renderer([&prewarm, waitForModels](const GameObject& object) -> const Mesh* {
+        return waitForModels || prewarm.ModelsReady() ? GameModelFor(object) : nullptr;
+    });
     GlUiRenderer uiRenderer;
 
     RegisterGameContent(engine.Scenes());
     engine.Scenes().LoadScene(kSplashSceneIndex);
     // These outlive the splash's switch to the game scene.
-    CreateOcean();
+    bool oceanMade = false;
+    auto makeOceanOnceModelsAreReady = [&] {
+        if (!oceanMade && (waitForModels || prewarm.ModelsReady())) {
+            CreateOcean();
+            oceanMade = true;
+        }
+    };
+    makeOceanOnceModelsAreReady();
     AddRunDrivers(engine, options.autoplay, std::move(script));
 
     double clock = 0.0;
@@ -170,6 +182,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
             clock += std::min(now - last, kMaxFrameTime);
             last = now;
         }
+        makeOceanOnceModelsAreReady();
         engine.AdvanceTo(clock);
         renderer.Render(engine, window.Width(), window.Height());
         uiRenderer.Render(engine, window.Width(), window.Height());

@@ -1,5 +1,8 @@
 #include "scenes/content_prewarm.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <string_view>
 
 #include "assets/models/model_library.h"
@@ -7,6 +10,22 @@
 #include "assets/sprites/ui_sprite_library.h"
 
 namespace aero {
+namespace {
+
+constexpr int kWorkerNiceness = 10;
+
+/// Runs `build` on a worker that yields to the main thread: the window, the first frame and the
+/// splash come first, and the caches take what processor time is left.
+template <class Build>
+std::jthread Background(Build build) {
+    return std::jthread([build] {
+        // Per-thread niceness on Linux; elsewhere, or when refused, the worker runs as it is.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
+        build();
+    });
+}
+
+}  // namespace
 
 ContentPrewarm::ContentPrewarm() {
     // Each cache is a function-local static, so a caller on another thread blocks until the
@@ -14,18 +33,21 @@ ContentPrewarm::ContentPrewarm() {
     // random sequence, so building them here cannot change a seeded run.
     // The bank's clips make their samples when first read; the music loop is most of the work,
     // so it has a worker of its own.
-    workers_.emplace_back([] { SoundBank::Shared().music->FloatSamples(); });
-    workers_.emplace_back([] {
+    workers_.push_back(Background([] { SoundBank::Shared().music->FloatSamples(); }));
+    workers_.push_back(Background([] {
         for (const auto& clip : SoundBank::Shared().AllClips()) {
             clip->FloatSamples();
         }
-    });
-    workers_.emplace_back([] { ModelLibrary::ModelNames(); });
-    workers_.emplace_back([] {
+    }));
+    workers_.push_back(Background([this] {
+        ModelLibrary::ModelNames();
+        modelsReady_ = true;
+    }));
+    workers_.push_back(Background([] {
         for (std::string_view name : UiSpriteLibrary::Names()) {
             UiSpriteLibrary::Find(name);
         }
-    });
+    }));
 }
 
 }  // namespace aero

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -16,8 +17,12 @@ class ContentPrewarm {
     ContentPrewarm(const ContentPrewarm&) = delete;
     ContentPrewarm& operator=(const ContentPrewarm&) = delete;
 
+    /// True once the model library is built, so that asking it for a mesh no longer waits.
+    bool ModelsReady() const { return modelsReady_; }
+
   private:
-    std::vector<std::jthread> workers_;
+    std::atomic<bool> modelsReady_ = false;
+    std::vector<std::jthread> workers_;  // last, so that they are joined before the flag goes
 };
 
 }  // namespace aero
