@@ -83,6 +83,7 @@ void ParticleSystem::Simulate(float deltaTime) {
         if (simulationSpace == SimulationSpace::Local) {
             gravity = transform().InverseTransformDirection(gravity);
         }
+        const Vector3 fall = gravity * deltaTime;
         for (std::size_t i = 0; i < particles_.size();) {
             Particle& p = particles_[i];
             p.remainingLifetime -= deltaTime;
@@ -91,7 +92,7 @@ void ParticleSystem::Simulate(float deltaTime) {
                 particles_.pop_back();
                 continue;
             }
-            p.velocity += gravity * deltaTime;
+            p.velocity += fall;
             p.position += p.velocity * deltaTime;
             ++i;
         }
