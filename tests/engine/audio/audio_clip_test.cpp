@@ -35,7 +35,8 @@ TEST(AudioClipTest, DeferredClipKnowsItsLengthAndMakesItsSamplesOnceWhenFirstRea
 TEST(AudioClipTest, DeferredClipRefusesAMakerThatBreaksItsLength) {
     auto clip = AudioClip::Deferred("short", 100, [] { return std::vector<float>(99, 0.f); });
     EXPECT_THROW(clip->FloatSamples(), std::logic_error);
-    EXPECT_THROW(AudioClip::Deferred("no rate", 10, [] { return std::vector<float>(10); }, 0),
+    EXPECT_THROW(AudioClip::Deferred(
+                     "no rate", 10, [] { return std::vector<float>(10); }, 0),
                  std::invalid_argument);
 }
 
