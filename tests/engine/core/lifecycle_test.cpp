@@ -141,12 +141,15 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull) {
     journal.clear();
 
     Destroy(parent);
-    EXPECT_TRUE(parentRef);  // still there until the end of the frame
+    EXPECT_NE(parentRef.Get(), nullptr) << "reachable until the end of the frame";
+    EXPECT_TRUE(parentRef.IsDestroyed());
+    EXPECT_FALSE(parentRef) << "a bool test answers as IsDestroyed does";
     EXPECT_TRUE(childRef.IsDestroyed());
     EXPECT_TRUE(journal.empty());
     engine.Step(kFrame);
     EXPECT_THAT(journal, ElementsAre("p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"));
-    EXPECT_FALSE(parentRef);
+    EXPECT_EQ(parentRef.Get(), nullptr);
+    EXPECT_EQ(childRef.Get(), nullptr);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(engine.ObjectCount(), 0u);
 }
