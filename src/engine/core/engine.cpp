@@ -63,6 +63,11 @@ bool Engine::HasCurrent() {
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent,
                                  std::unique_ptr<Transform> transform) {
+    if (parent && parent->IsDestroyed()) {
+        throw std::logic_error("cannot create '" + name + "' under '" +
+                               parent->gameObject().Name() +
+                               "': it is being destroyed; create it elsewhere or leave it out");
+    }
     Scene* scene = parent ? parent->gameObject().GetScene() : activeScene_;
     auto object = std::unique_ptr<GameObject>(
         new GameObject(*this, std::move(name), scene,

@@ -60,9 +60,8 @@ const std::vector<Engine::TypeMember>& Engine::TypeMembersOf(detail::TypeKeyValu
         return typeQueries_.back().members;
     }
     TypeQuery& query = *found;
-    std::erase_if(query.members, [](const TypeMember& m) {
-        return ObjectRegistry::Find(m.id) != m.component;
-    });
+    std::erase_if(query.members,
+                  [](const TypeMember& m) { return ObjectRegistry::Find(m.id) != m.component; });
     if (!query.sorted || query.orderEpoch != objectOrderEpoch_) {
         std::vector<std::pair<std::pair<std::size_t, std::size_t>, TypeMember>> keyed;
         keyed.reserve(query.members.size());

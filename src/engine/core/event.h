@@ -114,6 +114,9 @@ class Event {
         return count;
     }
 
+    /// Entries held, including removed ones and those of gone owners not yet swept out.
+    std::size_t StoredCount() const { return listeners_.size(); }
+
     void Invoke(Args... args) {
         const std::uint64_t snapshot = ++clock_;
         ++depth_;
