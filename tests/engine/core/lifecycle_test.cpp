@@ -13,16 +13,6 @@ using ::testing::ElementsAreArray;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::vector<std::string> WithoutFixed(const std::vector<std::string>& journal) {
-    std::vector<std::string> out;
-    for (const auto& entry : journal) {
-        if (!entry.ends_with(".FixedUpdate")) {
-            out.push_back(entry);
-        }
-    }
-    return out;
-}
-
 std::vector<std::string> Only(const std::vector<std::string>& journal, std::string_view hook) {
     std::vector<std::string> out;
     for (const auto& entry : journal) {

@@ -48,6 +48,17 @@ class RecordingBehaviour : public Behaviour {
     }
 };
 
+/// The journal without its FixedUpdate entries, whose count depends on the frame times.
+inline std::vector<std::string> WithoutFixed(const std::vector<std::string>& journal) {
+    std::vector<std::string> out;
+    for (const auto& entry : journal) {
+        if (!entry.ends_with(".FixedUpdate")) {
+            out.push_back(entry);
+        }
+    }
+    return out;
+}
+
 inline RecordingBehaviour* AddRecorder(GameObject& object, std::vector<std::string>& journal,
                                        std::string tag, int order = 0) {
     return object.AddComponent<RecordingBehaviour>(journal, std::move(tag), order);

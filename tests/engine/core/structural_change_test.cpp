@@ -22,16 +22,6 @@ using ::testing::HasSubstr;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::vector<std::string> WithoutFixed(const std::vector<std::string>& journal) {
-    std::vector<std::string> out;
-    for (const auto& entry : journal) {
-        if (!entry.ends_with(".FixedUpdate") && entry != "physics") {
-            out.push_back(entry);
-        }
-    }
-    return out;
-}
-
 RecordingBehaviour* Recorded(std::vector<std::string>& journal, const std::string& tag,
                              int order = 0, Transform* parent = nullptr) {
     return AddRecorder(*GameObject::Create(tag, parent), journal, tag, order);
