@@ -95,9 +95,9 @@ std::vector<std::string> Names(const std::vector<T*>& found) {
 
 Answers Ask(Engine& engine) {
     Tagged* first = engine.FindObjectOfType<Tagged>();
-    return {Names(engine.FindObjectsOfType<Tagged>()), Names(engine.FindObjectsOfType<Tagged>(true)),
-            Names(engine.FindObjectsOfType<Marker>(true)),
-            first ? first->gameObject().Name() : "none"};
+    return {
+        Names(engine.FindObjectsOfType<Tagged>()), Names(engine.FindObjectsOfType<Tagged>(true)),
+        Names(engine.FindObjectsOfType<Marker>(true)), first ? first->gameObject().Name() : "none"};
 }
 
 TEST(TypeQueries, AgreeWithAFreshScanAfterEveryKindOfChange) {

@@ -49,8 +49,7 @@ TEST(StructuralChange, DestroyAndCreateFromUpdateWaitForTheirSafePoints) {
     journal.clear();
     engine.Step(kFrame);
     EXPECT_THAT(WithoutFixed(journal), ElementsAre("n.Start", "n.Update", "a.Update", "c.Update",
-                                                   "n.LateUpdate", "a.LateUpdate",
-                                                   "c.LateUpdate"));
+                                                   "n.LateUpdate", "a.LateUpdate", "c.LateUpdate"));
 }
 
 TEST(StructuralChange, OnDestroyMayDestroyAndCreateButNotParentToTheDying) {
@@ -126,11 +125,11 @@ TEST(StructuralChange, ASceneLoadAskedForInUpdateReplacesTheSceneAtTheEndOfTheFr
         Recorded(journal, "late");  // made in the old scene, so it goes with it
     };
     engine.Step(kFrame);
-    EXPECT_THAT(WithoutFixed(journal),
-                ElementsAre("a.Update", "late.Awake", "late.OnEnable", "b.Update", "a.LateUpdate",
-                            "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.OnDisable",
-                            "b.OnDestroy", "late.OnDisable", "late.OnDestroy", "next.Awake",
-                            "next.OnEnable"));
+    EXPECT_THAT(
+        WithoutFixed(journal),
+        ElementsAre("a.Update", "late.Awake", "late.OnEnable", "b.Update", "a.LateUpdate",
+                    "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy",
+                    "late.OnDisable", "late.OnDestroy", "next.Awake", "next.OnEnable"));
     EXPECT_EQ(engine.ActiveScene().Name(), "Next");
     EXPECT_EQ(engine.ObjectCount(), 1u);
     journal.clear();
@@ -161,10 +160,10 @@ TEST(StructuralChange, ReparentingDuringAWalkTakesEffectAtOnceAndTheWalkGoesOn) 
         b->transform().SetParent(nullptr);  // back, but behind the walk: its turn has passed
     };
     engine.Step(kFrame);
-    EXPECT_THAT(WithoutFixed(journal),
-                ElementsAre("a.Update", "b.OnDisable", "d.OnEnable", "c.Update", "b.OnEnable",
-                            "d.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate",
-                            "d.LateUpdate"));
+    EXPECT_THAT(
+        WithoutFixed(journal),
+        ElementsAre("a.Update", "b.OnDisable", "d.OnEnable", "c.Update", "b.OnEnable", "d.Update",
+                    "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"));
 }
 
 TEST(StructuralChange, AdvancingTheClockFromInsideAFrameIsRefused) {
@@ -235,10 +234,10 @@ TEST(StructuralChange, AFrameRunsItsPhasesInTheDocumentedOrder) {
 
     a->onUpdate = [&] { engine.Scenes().LoadScene("Next"); };
     engine.Step(0.02);
-    EXPECT_THAT(journal, ElementsAre("input", "a.FixedUpdate", "physics", "a.Update", "routine",
-                                     "delayed", "tweens", "a.LateUpdate", "before end",
-                                     "a.OnDisable", "a.OnDestroy", "next.Awake", "next.OnEnable",
-                                     "draw"));
+    EXPECT_THAT(journal,
+                ElementsAre("input", "a.FixedUpdate", "physics", "a.Update", "routine", "delayed",
+                            "tweens", "a.LateUpdate", "before end", "a.OnDisable", "a.OnDestroy",
+                            "next.Awake", "next.OnEnable", "draw"));
 }
 
 }  // namespace
