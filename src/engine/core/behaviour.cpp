@@ -12,6 +12,11 @@ void Behaviour::SetEnabled(bool enabled) {
     gameObject().GetEngine().BehaviourEnabledChanged(*this);
 }
 
+void Behaviour::LeavePhase(std::uint8_t phase) {
+    idlePhases_ |= phase;
+    gameObject().GetEngine().RefreshPhases(*this);
+}
+
 bool Behaviour::IsActiveAndEnabled() const {
     return enabled_ && gameObject().ActiveInHierarchy();
 }

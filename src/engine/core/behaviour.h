@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,34 +14,42 @@ namespace aero {
 class Collider;
 class Engine;
 
+// clang-format off
 /// Base of every scripted component. The engine calls the hooks below; game code never calls them.
 ///
-/// Lifecycle of one behaviour:
-///   Awake      once, when its object is first active in the hierarchy (at once when added to an
-///              active object; for a template or a loading scene, after the whole hierarchy is
-///              built, in execution order).
-///   OnEnable   each time it becomes active and enabled, right after Awake the first time.
-///   Start      once, before its first FixedUpdate or Update: at the latest in the next frame. When
-///   a
-///              scene loads, every object wakes and enables before any starts.
-///   FixedUpdate  every 0.02 s fixed step, before physics integration and trigger detection.
-///   OnTriggerEnter  after a fixed step's collision detection, once per new overlap.
-///   Update     every frame, in execution order.
-///   LateUpdate every frame, after updates, routines, delayed calls and tweens.
-///   OnDisable  when it stops being active and enabled; deactivating its object also stops its
-///   routines. OnDestroy  at the end of the frame in which it (or its object) was destroyed, if it
-///   ever woke. OnSpawned / OnDespawned  pool notifications, after the spawn's enable and before
-///   the despawn's disable.
+/// The life of one behaviour, in order:
 ///
-/// One frame: input → fixed steps (FixedUpdate, physics, OnTriggerEnter) → Update → routines resume
-/// and due delayed calls run → tweens → LateUpdate → destroys and deferred scene loads → draw.
+///     Awake → OnEnable → Start → { FixedUpdate, OnTriggerEnter, Update, LateUpdate }*
+///           → OnDisable → (OnEnable … OnDisable)* → OnDestroy
+///
+/// with OnSpawned after the enable of each pool spawn and OnDespawned before the disable of each
+/// pool despawn.
+///
+/// One frame runs:
+///
+///     input (action callbacks)
+///     → zero or more fixed steps, each: FixedUpdate, physics, OnTriggerEnter
+///     → Update → timed routines resume and due delayed calls run → tweens → LateUpdate
+///     → destroys and the deferred scene load → draw
+///
+/// Only behaviours that are started, active and enabled take part in a frame's phases; idle
+/// pooled objects, inactive objects and disabled behaviours cost nothing per frame. A behaviour
+/// that does not override FixedUpdate, Update or LateUpdate leaves that phase after its first
+/// call, so overrides must not call these three base hooks.
+///
+/// Changing the scene from a hook is safe: destroys and scene loads wait for the end of the frame,
+/// new behaviours join the walks from the next phase on, and re-parenting, activating and
+/// disabling take effect at once without disturbing the walk in progress. A destroyed object
+/// takes no new children or components.
+// clang-format on
 class Behaviour : public Component {
   public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
-    /// Lower runs earlier in every phase; ties keep creation order.
+    /// Lower runs earlier in every phase; ties keep creation order. Read once, when the behaviour
+    /// first joins the frame.
     virtual int ExecutionOrder() const { return 0; }
 
     RoutineHandle StartCoroutine(Routine routine);
@@ -56,27 +65,64 @@ class Behaviour : public Component {
   protected:
     Behaviour() = default;
 
+    /// Once, when its object is first active in the hierarchy: at once when added to an active
+    /// object; for a template or a loading scene, after the whole hierarchy is built, in execution
+    /// order.
     virtual void Awake() {}
+
+    /// Each time it becomes active and enabled; the first time right after Awake.
     virtual void OnEnable() {}
+
+    /// Once, before its first FixedUpdate or Update, at the latest in the next frame. When a scene
+    /// loads, every object wakes and enables before any starts.
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+
+    /// Every 0.02 s fixed step, before physics integration and trigger detection.
+    virtual void FixedUpdate() { LeavePhase(kFixedUpdatePhase); }
+
+    /// After a fixed step's collision detection, once for each new overlap.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
+
+    /// Every frame, in execution order, after the fixed steps.
+    virtual void Update() { LeavePhase(kUpdatePhase); }
+
+    /// Every frame, after updates, routines, delayed calls and tweens.
+    virtual void LateUpdate() { LeavePhase(kLateUpdatePhase); }
+
+    /// When it stops being active and enabled. Deactivating its object also stops its routines.
     virtual void OnDisable() {}
+
+    /// At the end of the frame in which it, or its object, was destroyed; only if it ever woke.
     virtual void OnDestroy() {}
+
+    /// After the enable of a pool spawn.
     virtual void OnSpawned() {}
+
+    /// Before the disable of a pool despawn.
     virtual void OnDespawned() {}
 
   private:
     friend class Engine;
     friend class ObjectPool;
     friend class PhysicsWorld;
+
+    static constexpr std::uint8_t kFixedUpdatePhase = 1;
+    static constexpr std::uint8_t kUpdatePhase = 2;
+    static constexpr std::uint8_t kLateUpdatePhase = 4;
+    static constexpr std::uint8_t kAllPhases = 7;
+
+    /// Called by a base hook: this class does not override it, so the phase may skip it.
+    void LeavePhase(std::uint8_t phase);
+
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
     bool awaitingActivation_ = false;
+    std::uint8_t phases_ = 0;       // the phase walks that hold it
+    std::uint8_t idlePhases_ = 0;   // phases whose hook it does not override
+    int order_ = 0;                 // ExecutionOrder(), taken when it joined the frame
+    std::uint64_t joinSerial_ = 0;  // 0 until it joins the frame; ties in order go by this
 };
 
 }  // namespace aero

@@ -24,10 +24,12 @@ class DelayedCalls {
     bool IsPending(ObjectId owner) const;
     std::size_t Count() const { return calls_.size(); }
 
+  private:
+    friend class Engine;
+
     /// Runs, in order of due time, every call due by `clock` that was scheduled before `frame`.
     void Tick(double clock, std::uint64_t frame);
 
-  private:
     struct Call {
         ObjectId owner;
         std::uint32_t life;

@@ -63,6 +63,11 @@ bool Engine::HasCurrent() {
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent,
                                  std::unique_ptr<Transform> transform) {
+    if (parent && parent->IsDestroyed()) {
+        throw std::logic_error("cannot create '" + name + "' under '" +
+                               parent->gameObject().Name() +
+                               "': it is being destroyed; create it elsewhere or leave it out");
+    }
     Scene* scene = parent ? parent->gameObject().GetScene() : activeScene_;
     auto object = std::unique_ptr<GameObject>(
         new GameObject(*this, std::move(name), scene,
@@ -70,6 +75,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent,
     GameObject* raw = object.get();
     raw->engineIndex_ = objects_.size();
     objects_.push_back(std::move(object));
+    IndexComponent(raw->transform());
     if (parent) {
         raw->transform().SetParent(parent, false);
     }
@@ -128,6 +134,7 @@ Scene& Engine::PersistentScene() {
 // Lifecycle -------------------------------------------------------------------------------------
 
 void Engine::ComponentAttached(Component& component) {
+    IndexComponent(component);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         addedBehaviours_.push_back(behaviour);
         RequestActivation(*behaviour);
@@ -158,6 +165,7 @@ void Engine::Activate(Behaviour& behaviour) {
     if (behaviour.enabled_ && !behaviour.enableCalled_ &&
         behaviour.gameObject().ActiveInHierarchy() && !behaviour.IsDestroyed()) {
         behaviour.enableCalled_ = true;
+        RefreshPhases(behaviour);
         behaviour.OnEnable();
     }
 }
@@ -165,6 +173,7 @@ void Engine::Activate(Behaviour& behaviour) {
 void Engine::Deactivate(Behaviour& behaviour) {
     if (behaviour.enableCalled_) {
         behaviour.enableCalled_ = false;
+        RefreshPhases(behaviour);
         behaviour.OnDisable();
     }
 }
@@ -229,10 +238,40 @@ void Engine::BehaviourEnabledChanged(Behaviour& behaviour) {
 
 void Engine::MergeAddedBehaviours() {
     for (Behaviour* behaviour : std::exchange(addedBehaviours_, {})) {
-        auto at =
-            std::upper_bound(behaviours_.begin(), behaviours_.end(), behaviour, EarlierInOrder);
-        behaviours_.insert(at, behaviour);
+        behaviour->order_ = behaviour->ExecutionOrder();
+        behaviour->joinSerial_ = ++nextJoinSerial_;
+        RefreshPhases(*behaviour);
     }
+}
+
+void Engine::RefreshPhases(Behaviour& behaviour) {
+    if (behaviour.joinSerial_ == 0) {
+        return;  // joins at the next phase boundary
+    }
+    const bool running = behaviour.started_ && behaviour.enableCalled_;
+    const std::uint8_t wanted =
+        running ? static_cast<std::uint8_t>(Behaviour::kAllPhases & ~behaviour.idlePhases_) : 0;
+    const std::uint8_t changed = wanted ^ behaviour.phases_;
+    if (changed == 0) {
+        return;
+    }
+    const detail::PhaseWalk::Key key{behaviour.order_, behaviour.joinSerial_};
+    const std::pair<std::uint8_t, detail::PhaseWalk*> walks[] = {
+        {Behaviour::kFixedUpdatePhase, &fixedUpdateWalk_},
+        {Behaviour::kUpdatePhase, &updateWalk_},
+        {Behaviour::kLateUpdatePhase, &lateUpdateWalk_},
+    };
+    for (const auto& [phase, walk] : walks) {
+        if ((changed & phase) == 0) {
+            continue;
+        }
+        if (wanted & phase) {
+            walk->Insert(behaviour, key);
+        } else {
+            walk->Erase(key);
+        }
+    }
+    behaviour.phases_ = wanted;
 }
 
 void Engine::FlushStarts() {
@@ -256,6 +295,7 @@ void Engine::FlushStarts() {
                 continue;
             }
             behaviour->started_ = true;
+            RefreshPhases(*behaviour);
             startedAny = true;
             behaviour->Start();
         }
@@ -271,22 +311,30 @@ void Engine::ForEachService(Call call) {
 }
 
 template <class Hook>
-void Engine::ForEachRunning(Hook hook) {
+void Engine::ForEachRunning(detail::PhaseWalk& walk, Hook hook) {
     MergeAddedBehaviours();
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
-        if (behaviour && behaviour->started_ && behaviour->enableCalled_ &&
-            !behaviour->IsDestroyed()) {
-            hook(*behaviour);
+    // Destroyed behaviours stay in the walks until the end of the frame deletes them.
+    walk.Walk([&hook](Behaviour& behaviour) {
+        if (!behaviour.IsDestroyed()) {
+            hook(behaviour);
         }
-    }
+    });
 }
 
 void Engine::AdvanceTo(double clock) {
     if (clock < frameClock_) {
         throw std::invalid_argument("the game clock cannot run backwards");
     }
+    if (inFrame_) {
+        throw std::logic_error(
+            "Engine::AdvanceTo was called from inside a frame; the frame loop alone advances the "
+            "clock");
+    }
+    inFrame_ = true;
+    struct FrameEnd {
+        bool& inFrame;
+        ~FrameEnd() { inFrame = false; }
+    } frameEnd{inFrame_};
     frameDelta_ = clock - frameClock_;
     frameClock_ = clock;
     ++frameCount_;
@@ -300,7 +348,7 @@ void Engine::AdvanceTo(double clock) {
         ++fixedSteps_;
         fixedClock_ = static_cast<double>(fixedSteps_) * kFixedDeltaTime;
         inFixedStep_ = true;
-        ForEachRunning([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachRunning(fixedUpdateWalk_, [](Behaviour& b) { b.FixedUpdate(); });
         ForEachService(
             [](EngineService& s) { s.OnFixedStep(static_cast<float>(kFixedDeltaTime)); });
         inFixedStep_ = false;
@@ -308,12 +356,12 @@ void Engine::AdvanceTo(double clock) {
         FlushStarts();
     }
 
-    ForEachRunning([](Behaviour& b) { b.Update(); });
+    ForEachRunning(updateWalk_, [](Behaviour& b) { b.Update(); });
     routines_.Tick(frameClock_, frameCount_);
     delayed_.Tick(frameClock_, frameCount_);
     const auto delta = static_cast<float>(frameDelta_);
     ForEachService([delta](EngineService& s) { s.OnAfterUpdate(delta); });
-    ForEachRunning([](Behaviour& b) { b.LateUpdate(); });
+    ForEachRunning(lateUpdateWalk_, [](Behaviour& b) { b.LateUpdate(); });
     ForEachService([](EngineService& s) { s.OnBeforeEndOfFrame(); });
 
     ProcessDestroys();
@@ -352,8 +400,7 @@ void Engine::ProcessDestroys() {
                     if (behaviour->awoken_) {
                         behaviour->OnDestroy();
                     }
-                    std::erase(behaviours_, behaviour);
-                    std::erase(addedBehaviours_, behaviour);
+                    LeaveFrame(*behaviour);
                 }
                 component->gameObject().RemoveComponent(component);
             }
@@ -384,21 +431,30 @@ void Engine::DeleteSubtree(GameObject& root) {
             behaviour->OnDestroy();
         }
     }
-    auto isDying = [&](Behaviour* b) {
-        return std::find(dying.begin(), dying.end(), b) != dying.end();
-    };
-    if (!dying.empty()) {
-        std::erase_if(behaviours_, isDying);
-        std::erase_if(addedBehaviours_, isDying);
+    for (Behaviour* behaviour : dying) {
+        LeaveFrame(*behaviour);
     }
     root.transform().DetachFromParent();
     // Deepest first, so no transform outlives its children.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* member = *it;
+        ForEachService([member](EngineService& s) { s.OnObjectDeleted(*member); });
         const std::size_t index = member->engineIndex_;
-        std::swap(objects_[index], objects_.back());
-        objects_[index]->engineIndex_ = index;
+        if (index + 1 != objects_.size()) {
+            std::swap(objects_[index], objects_.back());
+            objects_[index]->engineIndex_ = index;
+            ++objectOrderEpoch_;
+        }
         objects_.pop_back();  // deletes member
+    }
+}
+
+void Engine::LeaveFrame(Behaviour& behaviour) {
+    behaviour.started_ = false;
+    behaviour.enableCalled_ = false;
+    RefreshPhases(behaviour);
+    if (behaviour.joinSerial_ == 0) {
+        std::erase(addedBehaviours_, &behaviour);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -11,9 +10,11 @@
 #include "engine/core/engine_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object_template.h"
+#include "engine/core/phase_walk.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/type_key.h"
 
 namespace aero {
 
@@ -47,34 +48,33 @@ class Engine {
     void DontDestroyOnLoad(GameObject& object);
     std::size_t ObjectCount() const { return objects_.size(); }
 
+    /// The first component of type T in object order, from a registry kept as components come and
+    /// go (no scan of the scene); inactive objects only with `includeInactive`.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& object : objects_) {
-            if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) {
-                continue;
-            }
-            if (T* found = object->GetComponent<T>()) {
-                return found;
+        for (const TypeMember& member : TypeMembers<T>()) {
+            if (Listed(member, includeInactive)) {
+                return static_cast<T*>(member.match);
             }
         }
         return nullptr;
     }
 
+    /// Every component of type T, in object order and each object's component order.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& object : objects_) {
-            if (object->IsDestroyed() || (!includeInactive && !object->ActiveInHierarchy())) {
-                continue;
-            }
-            for (const auto& component : object->Components()) {
-                if (auto* match = dynamic_cast<T*>(component.get())) {
-                    found.push_back(match);
-                }
+        for (const TypeMember& member : TypeMembers<T>()) {
+            if (Listed(member, includeInactive)) {
+                found.push_back(static_cast<T*>(member.match));
             }
         }
         return found;
     }
+
+    /// How many behaviours the update walk visits: those started, active and enabled that
+    /// override Update (idle pooled and inactive objects are not among them).
+    std::size_t UpdatingBehaviourCount() const { return updateWalk_.Size(); }
 
     /// While a scope is open, nothing created or activated wakes; closing the outermost scope
     /// wakes and enables everything that waited, in execution order.
@@ -111,13 +111,13 @@ class Engine {
     template <class S>
     S& Service() {
         for (auto& [type, service] : services_) {
-            if (type == std::type_index(typeid(S))) {
+            if (type == detail::TypeKey<S>()) {
                 return static_cast<S&>(*service);
             }
         }
         auto created = std::make_unique<S>(*this);
         S& ref = *created;
-        services_.emplace_back(std::type_index(typeid(S)), std::move(created));
+        services_.emplace_back(detail::TypeKey<S>(), std::move(created));
         return ref;
     }
 
@@ -125,13 +125,13 @@ class Engine {
     template <class T>
     T& Asset() {
         for (auto& [type, holder] : assets_) {
-            if (type == std::type_index(typeid(T))) {
+            if (type == detail::TypeKey<T>()) {
                 return *static_cast<T*>(holder->Get());
             }
         }
         auto holder = std::make_unique<AssetHolder<T>>();
         T* raw = holder->value.get();
-        assets_.emplace_back(std::type_index(typeid(T)), std::move(holder));
+        assets_.emplace_back(detail::TypeKey<T>(), std::move(holder));
         return *raw;
     }
 
@@ -161,20 +161,58 @@ class Engine {
     void Deactivate(Behaviour& behaviour);
     void MergeAddedBehaviours();
     void FlushStarts();
+    /// Puts the behaviour in, or takes it out of, each phase walk as its state now asks.
+    void RefreshPhases(Behaviour& behaviour);
     template <class Hook>
-    void ForEachRunning(Hook hook);
+    void ForEachRunning(detail::PhaseWalk& walk, Hook hook);
     template <class Call>
     void ForEachService(Call call);
     void ProcessDestroys();
+    /// Takes a behaviour about to be deleted out of every walk and queue of the frame.
+    void LeaveFrame(Behaviour& behaviour);
     void DeleteSubtree(GameObject& root);
     void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
     void UnloadSceneObjects(Scene& scene);
     Scene& ReplaceActiveScene(std::string name, int buildIndex);
     Scene& PersistentScene();
 
+    // Type queries ----------------------------------------------------------------------------
+    struct TypeMember {
+        ObjectId id;
+        Component* component;
+        void* match;  // the component as the queried type
+    };
+    struct TypeQuery {
+        detail::TypeKeyValue type;
+        void* (*cast)(Component&);
+        std::vector<TypeMember> members;
+        bool sorted = true;
+        std::uint64_t orderEpoch = 0;
+    };
+    template <class T>
+    static void* CastTo(Component& component) {
+        return dynamic_cast<T*>(&component);
+    }
+    template <class T>
+    const std::vector<TypeMember>& TypeMembers() const {
+        return TypeMembersOf(detail::TypeKey<T>(), &CastTo<T>);
+    }
+    /// The live members of a type, in object order; the first query of a type scans the scene once.
+    const std::vector<TypeMember>& TypeMembersOf(detail::TypeKeyValue type,
+                                                 void* (*cast)(Component&)) const;
+    static bool Listed(const TypeMember& member, bool includeInactive);
+    void IndexComponent(Component& component);
+
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;       // sorted by execution order, then creation
-    std::vector<Behaviour*> addedBehaviours_;  // joins behaviours_ at the next phase boundary
+    // Bumped whenever deleting an object moves another within objects_.
+    std::uint64_t objectOrderEpoch_ = 0;
+    mutable std::vector<TypeQuery> typeQueries_;
+
+    std::vector<Behaviour*> addedBehaviours_;  // join the frame at the next phase boundary
+    std::uint64_t nextJoinSerial_ = 0;
+    detail::PhaseWalk fixedUpdateWalk_;
+    detail::PhaseWalk updateWalk_;
+    detail::PhaseWalk lateUpdateWalk_;
     std::vector<ObjectId> startQueue_;
     std::vector<ObjectId> activationQueue_;
     std::vector<ObjectId> destroyQueue_;
@@ -187,8 +225,8 @@ class Engine {
 
     RoutineScheduler routines_;
     DelayedCalls delayed_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<AssetHolderBase>>> assets_;
+    std::vector<std::pair<detail::TypeKeyValue, std::unique_ptr<EngineService>>> services_;
+    std::vector<std::pair<detail::TypeKeyValue, std::unique_ptr<AssetHolderBase>>> assets_;
 
     double frameClock_ = 0.0;
     double frameDelta_ = 0.0;
@@ -196,6 +234,7 @@ class Engine {
     std::uint64_t fixedSteps_ = 0;
     std::uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool inFrame_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 namespace aero {
 
+class GameObject;
+
 /// A facility that hooks into the frame (physics, tweens, input, drawing). Services are created on
 /// first use through Engine::Service<T>() and called in creation order within each phase.
 class EngineService {
@@ -17,6 +19,9 @@ class EngineService {
     virtual void OnBeforeEndOfFrame() {}
     /// After the frame's destroys and scene loads: drawing.
     virtual void OnDraw() {}
+    /// Just before a destroyed object is deleted (its components are already torn down), so a
+    /// service that keeps track of objects can forget it.
+    virtual void OnObjectDeleted(const GameObject& object) { (void)object; }
 };
 
 }  // namespace aero

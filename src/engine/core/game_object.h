@@ -96,13 +96,15 @@ class GameObject : public Object {
     /// Counts pooled lives: bumped on every pool spawn and despawn, so delayed work tagged with an
     /// older life knows it belongs to a previous use of this object.
     std::uint32_t Life() const { return life_; }
-    void BeginNewLife() { ++life_; }
-
-    /// Called by Transform after a reparent.
-    void HierarchyChanged();
 
   private:
     friend class Engine;
+    friend class ObjectPool;
+    friend class Transform;
+
+    void BeginNewLife() { ++life_; }
+    /// Called by Transform after a reparent.
+    void HierarchyChanged();
     GameObject(Engine& engine, std::string name, Scene* scene,
                std::unique_ptr<Transform> transform);
 

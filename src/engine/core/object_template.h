@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,12 +22,12 @@ class ObjectTemplate {
     /// Makes the root's transform; interface templates bring a rectangle transform.
     using RootTransform = std::function<std::unique_ptr<Transform>()>;
 
-    ObjectTemplate(std::string name, Builder build, RootTransform rootTransform = nullptr)
-        : name_(std::move(name)),
-          build_(std::move(build)),
-          rootTransform_(std::move(rootTransform)) {}
+    ObjectTemplate(std::string name, Builder build, RootTransform rootTransform = nullptr);
 
     const std::string& Name() const { return name_; }
+    /// Unique to each template made (a copy shares its original's), never reused, never 0: the
+    /// pool keys its idle instances by it, so a template made at a freed one's address is new.
+    std::uint64_t Id() const { return id_; }
     void Build(GameObject& root) const { build_(root); }
     /// Null for a plain transform.
     std::unique_ptr<Transform> MakeRootTransform() const;
@@ -38,6 +39,7 @@ class ObjectTemplate {
     GameObject* Instantiate(Transform* parent = nullptr) const;
 
   private:
+    std::uint64_t id_;
     std::string name_;
     Builder build_;
     RootTransform rootTransform_;

@@ -15,12 +15,17 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
+    if (!ticking_ && entries_.size() > 2 * byId_.size() + 64) {
+        Compact();  // with no frames running, nothing else would sweep
+    }
     auto entry = std::make_unique<Entry>();
     entry->handle = routine.Release();
     entry->owner = owner.Id();
     entry->id = nextId_++;
     Entry& ref = *entry;
     entries_.push_back(std::move(entry));
+    byId_.emplace(ref.id, &ref);
+    byOwner_[ref.owner].push_back(&ref);
     const RoutineHandle handle{ref.id};
     Resume(ref);
     return handle;
@@ -40,51 +45,60 @@ void RoutineScheduler::Resume(Entry& entry) {
 }
 
 void RoutineScheduler::Finish(Entry& entry) {
-    entry.finished = true;
+    if (!entry.finished) {
+        entry.finished = true;
+        byId_.erase(entry.id);
+        auto owned = byOwner_.find(entry.owner);
+        if (owned != byOwner_.end()) {
+            std::erase(owned->second, &entry);
+            if (owned->second.empty()) {
+                byOwner_.erase(owned);
+            }
+        }
+    }
     // A routine that stops itself is still on the stack; it is freed once it has suspended.
     if (!entry.running && entry.handle) {
         entry.handle.destroy();
         entry.handle = {};
     }
-    if (tickDepth_ == 0) {
-        Compact();
-    }
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& entry : entries_) {
-        if (entry->id == handle.id && !entry->finished) {
-            Finish(*entry);
-            return;
-        }
+    auto it = byId_.find(handle.id);
+    if (it != byId_.end()) {
+        Finish(*it->second);
     }
 }
 
 void RoutineScheduler::StopAll(ObjectId owner) {
-    ++tickDepth_;
-    for (auto& entry : entries_) {
-        if (entry->owner == owner && !entry->finished) {
-            Finish(*entry);
-        }
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) {
+        return;
     }
-    --tickDepth_;
-    if (tickDepth_ == 0) {
-        Compact();
+    const std::vector<Entry*> owned = std::move(it->second);
+    byOwner_.erase(it);
+    for (Entry* entry : owned) {
+        Finish(*entry);
     }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const auto& e) { return e->id == handle.id && !e->finished; });
+    return byId_.contains(handle.id);
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return std::count_if(entries_.begin(), entries_.end(),
-                         [](const auto& e) { return !e->finished; });
+    return byId_.size();
 }
 
 void RoutineScheduler::Tick(double clock, std::uint64_t frame) {
-    ++tickDepth_;
+    ticking_ = true;
+    struct TickEnd {
+        RoutineScheduler& scheduler;
+        ~TickEnd() {
+            scheduler.ticking_ = false;
+            scheduler.Compact();
+        }
+    } tickEnd{*this};
     // Routines started during this pass were just run up to their first wait; they are not due.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -94,29 +108,13 @@ void RoutineScheduler::Tick(double clock, std::uint64_t frame) {
         }
         const RoutineWait& wait = entry.handle.promise().wait;
         if (frame > wait.afterFrame && clock + kClockTolerance >= wait.untilClock) {
-            try {
-                Resume(entry);
-            } catch (...) {
-                --tickDepth_;
-                Compact();
-                throw;
-            }
+            Resume(entry);
         }
     }
-    --tickDepth_;
-    Compact();
 }
 
 void RoutineScheduler::Compact() {
-    for (auto& entry : entries_) {
-        if (entry->finished && entry->handle && !entry->running) {
-            entry->handle.destroy();
-            entry->handle = {};
-        }
-    }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const auto& e) { return e->finished && !e->running; }),
-                   entries_.end());
+    std::erase_if(entries_, [](const auto& e) { return e->finished && !e->running; });
 }
 
 }  // namespace aero

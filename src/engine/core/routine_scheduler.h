@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -32,10 +33,12 @@ class RoutineScheduler {
     bool IsRunning(RoutineHandle handle) const;
     std::size_t Count() const;
 
+  private:
+    friend class Engine;
+
     /// Resumes every routine whose wait has ended by `clock` in frame `frame`.
     void Tick(double clock, std::uint64_t frame);
 
-  private:
     struct Entry {
         Routine::Handle handle;
         ObjectId owner = 0;
@@ -48,9 +51,14 @@ class RoutineScheduler {
     void Finish(Entry& entry);
     void Compact();
 
+    // In start order, which is the order a tick resumes them in; finished ones are swept out at
+    // the end of a tick.
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Unfinished routines by id and by owner, so stopping costs what it stops.
+    std::unordered_map<std::uint64_t, Entry*> byId_;
+    std::unordered_map<ObjectId, std::vector<Entry*>> byOwner_;
     std::uint64_t nextId_ = 1;
-    int tickDepth_ = 0;
+    bool ticking_ = false;
 };
 
 }  // namespace aero

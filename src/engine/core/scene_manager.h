@@ -58,11 +58,15 @@ class SceneManager {
     /// run is the same every time; with true they run on a worker thread.
     void SetBackgroundThreads(bool enabled) { backgroundThreads_ = enabled; }
 
-    /// Called by the engine at the end of every frame.
-    void ProcessPendingLoad();
     bool HasPendingLoad() const { return pending_ != nullptr; }
 
   private:
+    friend class Engine;
+
+    /// Run by the engine at the end of every frame, once nothing walks the scene; LoadScene and
+    /// LoadSceneAsync are the calls that ask for a load.
+    void ProcessPendingLoad();
+
     struct PendingLoad {
         const SceneDefinition* definition = nullptr;
         std::shared_ptr<AsyncOperation> operation;

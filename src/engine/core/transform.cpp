@@ -122,6 +122,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         throw std::logic_error("Transform::SetParent: '" + gameObject().Name() +
                                "' cannot become a child of its own descendant");
     }
+    if (parent && parent->IsDestroyed()) {
+        throw std::logic_error("Transform::SetParent: '" + parent->gameObject().Name() +
+                               "' is being destroyed and takes no new children; destroy '" +
+                               gameObject().Name() + "' with it or choose another parent");
+    }
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
     const Vector3 scale = LossyScale();

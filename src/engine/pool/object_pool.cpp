@@ -1,5 +1,7 @@
 #include "engine/pool/object_pool.h"
 
+#include <algorithm>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 
@@ -14,7 +16,7 @@ ObjectPool& ObjectPool::Current() {
 GameObject* ObjectPool::Spawn(const ObjectTemplate& source, Vector3 position, Quaternion rotation,
                               Transform* parent) {
     GameObject* instance = nullptr;
-    auto& idle = idle_[&source];
+    auto& idle = idle_[source.Id()];
     while (!instance && !idle.empty()) {
         // Idle instances can vanish with their scene; those are simply forgotten.
         Ref<GameObject> candidate = idle.back();
@@ -34,7 +36,7 @@ GameObject* ObjectPool::Spawn(const ObjectTemplate& source, Vector3 position, Qu
     } else {
         instance = engine_.Instantiate(source, position, rotation, parent);
         instance->BeginNewLife();
-        members_[instance->Id()] = Member{&source, true};
+        members_[instance->Id()] = Member{source.Id(), true};
     }
     Notify(*instance, true);
     return instance;
@@ -50,7 +52,7 @@ void ObjectPool::Despawn(GameObject& instance) {
         return;
     }
     it->second.spawned = false;
-    const ObjectTemplate* source = it->second.source;
+    const std::uint64_t source = it->second.source;
     Notify(instance, false);
     instance.BeginNewLife();
     instance.SetActive(false);
@@ -70,7 +72,7 @@ bool ObjectPool::IsSpawned(const GameObject& instance) const {
 }
 
 std::size_t ObjectPool::IdleCount(const ObjectTemplate& source) const {
-    auto it = idle_.find(&source);
+    auto it = idle_.find(source.Id());
     if (it == idle_.end()) {
         return 0;
     }
@@ -79,6 +81,21 @@ std::size_t ObjectPool::IdleCount(const ObjectTemplate& source) const {
         count += ref.IsDestroyed() ? 0 : 1;
     }
     return count;
+}
+
+void ObjectPool::OnObjectDeleted(const GameObject& object) {
+    auto it = members_.find(object.Id());
+    if (it == members_.end()) {
+        return;
+    }
+    if (!it->second.spawned) {
+        auto idle = idle_.find(it->second.source);
+        if (idle != idle_.end()) {
+            std::erase_if(idle->second,
+                          [&](const Ref<GameObject>& ref) { return ref.Id() == object.Id(); });
+        }
+    }
+    members_.erase(it);
 }
 
 void ObjectPool::OnAfterUpdate(float) {

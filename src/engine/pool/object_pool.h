@@ -33,12 +33,15 @@ class ObjectPool : public EngineService {
 
     bool IsSpawned(const GameObject& instance) const;
     std::size_t IdleCount(const ObjectTemplate& source) const;
+    /// Instances the pool keeps track of, spawned or idle; one destroyed is forgotten once deleted.
+    std::size_t MemberCount() const { return members_.size(); }
 
     void OnAfterUpdate(float deltaTime) override;
+    void OnObjectDeleted(const GameObject& object) override;
 
   private:
     struct Member {
-        const ObjectTemplate* source = nullptr;
+        std::uint64_t source = 0;  // the template's id
         bool spawned = false;
     };
     struct PendingDespawn {
@@ -52,7 +55,7 @@ class ObjectPool : public EngineService {
 
     Engine& engine_;
     std::unordered_map<ObjectId, Member> members_;
-    std::unordered_map<const ObjectTemplate*, std::vector<Ref<GameObject>>> idle_;
+    std::unordered_map<std::uint64_t, std::vector<Ref<GameObject>>> idle_;
     std::vector<PendingDespawn> pending_;
 };
 

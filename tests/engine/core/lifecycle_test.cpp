@@ -13,16 +13,6 @@ using ::testing::ElementsAreArray;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-std::vector<std::string> WithoutFixed(const std::vector<std::string>& journal) {
-    std::vector<std::string> out;
-    for (const auto& entry : journal) {
-        if (!entry.ends_with(".FixedUpdate")) {
-            out.push_back(entry);
-        }
-    }
-    return out;
-}
-
 std::vector<std::string> Only(const std::vector<std::string>& journal, std::string_view hook) {
     std::vector<std::string> out;
     for (const auto& entry : journal) {
@@ -141,12 +131,15 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull) {
     journal.clear();
 
     Destroy(parent);
-    EXPECT_TRUE(parentRef);  // still there until the end of the frame
+    EXPECT_NE(parentRef.Get(), nullptr) << "reachable until the end of the frame";
+    EXPECT_TRUE(parentRef.IsDestroyed());
+    EXPECT_FALSE(parentRef) << "a bool test answers as IsDestroyed does";
     EXPECT_TRUE(childRef.IsDestroyed());
     EXPECT_TRUE(journal.empty());
     engine.Step(kFrame);
     EXPECT_THAT(journal, ElementsAre("p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"));
-    EXPECT_FALSE(parentRef);
+    EXPECT_EQ(parentRef.Get(), nullptr);
+    EXPECT_EQ(childRef.Get(), nullptr);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(engine.ObjectCount(), 0u);
 }

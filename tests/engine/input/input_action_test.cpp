@@ -304,7 +304,7 @@ TEST_F(InputActions, CallbacksRunAtFrameStartBeforeFixedStepsAndInputQueuedThere
     EXPECT_EQ(journal.front(), "Released");
 }
 
-TEST(InputActionEvent, RemovedHandlersAndHandlersOfDestroyedOwnersAreSkipped) {
+TEST(InputActionEvent, RemovalTakesEffectFromTheNextCallAndOwnersDestroyedAreSkippedAtOnce) {
     InputFixtureBase f;
     const auto asset = InputActionAsset::FromJson(kControllerJson);
     InputAction& fire = asset->FindAction("Fire");
@@ -323,7 +323,8 @@ TEST(InputActionEvent, RemovedHandlersAndHandlersOfDestroyedOwnersAreSkipped) {
 
     f.input.GetMouse().Press("leftButton");
     f.Frames();
-    EXPECT_THAT(calls, ElementsAre("first", "owned"));
+    EXPECT_THAT(calls, ElementsAre("first", "second", "owned"))
+        << "the call runs the list as it stood when it began";
     EXPECT_FALSE(fire.performed.Remove(second));
 
     Destroy(owner);

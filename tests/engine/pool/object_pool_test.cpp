@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "engine/core/engine.h"
 #include "engine/core/recording_behaviour.h"
 
@@ -127,6 +129,67 @@ TEST(ObjectPool, ACallOfAnEarlierLifeIsNoLongerPending) {
     pool.Despawn(*shot);
     ASSERT_EQ(pool.Spawn(recipe, {}, Quaternion::Identity()), shot);
     EXPECT_FALSE(bullet->IsInvoking("Explosion")) << "it belongs to the previous life";
+}
+
+TEST(ObjectPool, InstancesDestroyedSpawnedOrIdleAreForgotten) {
+    Engine engine;
+    ObjectTemplate recipe("Shot", [](GameObject& root) { root.AddComponent<Bullet>(); });
+    auto& pool = ObjectPool::Current();
+    GameObject* spawned = pool.Spawn(recipe, {}, Quaternion::Identity());
+    GameObject* idle = pool.Spawn(recipe, {}, Quaternion::Identity());
+    pool.Spawn(recipe, {}, Quaternion::Identity());
+    pool.Despawn(*idle);
+    EXPECT_EQ(pool.MemberCount(), 3u);
+
+    Destroy(spawned);
+    Destroy(idle);
+    engine.Step(kFrame);
+    EXPECT_EQ(pool.MemberCount(), 1u);
+    EXPECT_EQ(pool.IdleCount(recipe), 0u);
+    GameObject* fresh = pool.Spawn(recipe, {}, Quaternion::Identity());
+    EXPECT_EQ(fresh->GetComponent<Bullet>()->spawns, 1) << "built anew";
+    EXPECT_EQ(pool.MemberCount(), 2u);
+}
+
+TEST(ObjectPool, IdleInstancesBelongToTheirTemplateNotToItsAddress) {
+    Engine engine;
+    auto& pool = ObjectPool::Current();
+    alignas(ObjectTemplate) unsigned char storage[sizeof(ObjectTemplate)];
+    auto* first =
+        new (storage) ObjectTemplate("Shot", [](GameObject& root) { root.AddComponent<Bullet>(); });
+    pool.Despawn(*pool.Spawn(*first, {}, Quaternion::Identity()));
+    EXPECT_EQ(pool.IdleCount(*first), 1u);
+    first->~ObjectTemplate();
+
+    auto* second = new (storage) ObjectTemplate("Spark", [](GameObject&) {});
+    EXPECT_EQ(pool.IdleCount(*second), 0u) << "a new template at the same address";
+    GameObject* spark = pool.Spawn(*second, {}, Quaternion::Identity());
+    EXPECT_EQ(spark->Name(), "Spark");
+    EXPECT_EQ(spark->GetComponent<Bullet>(), nullptr);
+    second->~ObjectTemplate();
+}
+
+TEST(ObjectPool, IdleInstancesLeaveTheFrameWalks) {
+    class Mover : public Behaviour {
+      protected:
+        void Update() override {}
+    };
+    Engine engine;
+    ObjectTemplate recipe("Shot", [](GameObject& root) { root.AddComponent<Mover>(); });
+    auto& pool = ObjectPool::Current();
+    std::vector<GameObject*> shots;
+    for (int i = 0; i < 50; ++i) {
+        shots.push_back(pool.Spawn(recipe, {}, Quaternion::Identity()));
+    }
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.UpdatingBehaviourCount(), 50u);
+    for (int i = 0; i < 40; ++i) {
+        pool.Despawn(*shots[i]);
+    }
+    engine.Step(kFrame);
+    EXPECT_EQ(engine.UpdatingBehaviourCount(), 10u);
+    pool.Spawn(recipe, {}, Quaternion::Identity());
+    EXPECT_EQ(engine.UpdatingBehaviourCount(), 11u) << "a started instance rejoins at once";
 }
 
 }  // namespace
