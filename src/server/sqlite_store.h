@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "server/sql.h"
+
+namespace aero::server {
+
+/// An SQLite file in WAL mode: readers never wait for the writer, writers queue on a busy
+/// time-out. ":memory:" is refused since each connection would see its own database.
+class SqliteStore : public Store {
+  public:
+    explicit SqliteStore(std::string path);
+    Dialect Kind() const override { return Dialect::Sqlite; }
+    std::unique_ptr<Connection> Open() override;
+    std::string Describe() const override { return "sqlite:" + path_; }
+
+  private:
+    std::string path_;
+};
+
+}  // namespace aero::server
