@@ -55,9 +55,13 @@ const CodeInfo& Info(ErrorCode code) {
 
 }  // namespace
 
-std::string_view ErrorCodeName(ErrorCode code) { return Info(code).name; }
+std::string_view ErrorCodeName(ErrorCode code) {
+    return Info(code).name;
+}
 
-int ErrorHttpStatus(ErrorCode code) { return Info(code).status; }
+int ErrorHttpStatus(ErrorCode code) {
+    return Info(code).status;
+}
 
 bool ParseErrorCode(std::string_view name, ErrorCode& code) {
     for (const CodeInfo& info : kCodes) {

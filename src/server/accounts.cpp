@@ -74,8 +74,8 @@ protocol::LoginAnswer Login(Connection& db, const TitleSettings& title,
         db.Run("DELETE FROM sessions WHERE account_id = $1 AND expires_at <= $2",
                {answer.accountId, now});
     }
-    SqlResult account =
-        db.Run("SELECT display_name, country, email FROM accounts WHERE id = $1", {answer.accountId});
+    SqlResult account = db.Run("SELECT display_name, country, email FROM accounts WHERE id = $1",
+                               {answer.accountId});
     answer.profile = ProfileOf(account.Text(0, 0), account.Text(0, 1));
     answer.email = account.Text(0, 2);
     answer.sessionToken = NewSessionToken();
@@ -86,7 +86,8 @@ protocol::LoginAnswer Login(Connection& db, const TitleSettings& title,
 
 std::string Authenticate(Connection& db, const std::string& token, std::int64_t now) {
     if (token.empty()) {
-        throw Refusal(ErrorCode::TokenMissing, "Please log in first: the session token is missing.");
+        throw Refusal(ErrorCode::TokenMissing,
+                      "Please log in first: the session token is missing.");
     }
     if (token.size() != 64) {
         throw Refusal(ErrorCode::TokenInvalid, "The session is not valid; please log in again.");

@@ -59,9 +59,9 @@ protocol::AddCurrencyAnswer AddCurrency(Connection& db, const TitleSettings& tit
                       "Unknown currency \"" + request.currencyCode + "\".");
     }
     if (request.amount <= 0 || request.amount > currency->second.grantCap) {
-        throw Refusal(ErrorCode::AmountInvalid,
-                      "The amount must be between 1 and " +
-                          std::to_string(currency->second.grantCap) + ".");
+        throw Refusal(
+            ErrorCode::AmountInvalid,
+            "The amount must be between 1 and " + std::to_string(currency->second.grantCap) + ".");
     }
     for (char c : request.reason) {
         if (!((c >= 'a' && c <= 'z') || c == '_')) {
@@ -95,7 +95,8 @@ protocol::CatalogAnswer GetCatalog(Connection& db, const TitleSettings& title,
                       "Unknown catalog \"" + answer.catalogVersion + "\".");
     }
     for (std::size_t i = 0; i < r.Size(); ++i) {
-        answer.items.push_back({r.Text(i, 0), r.Text(i, 1), r.Text(i, 2), ParsePrices(r.Text(i, 3))});
+        answer.items.push_back(
+            {r.Text(i, 0), r.Text(i, 1), r.Text(i, 2), ParsePrices(r.Text(i, 3))});
     }
     return answer;
 }
@@ -134,8 +135,8 @@ protocol::PurchaseAnswer Purchase(Connection& db, const TitleSettings& title,
         "WHERE account_id = $1 AND currency = $2 AND amount >= $3 RETURNING amount",
         {accountId, request.currencyCode, request.price});
     if (debit.Empty()) {
-        throw Refusal(ErrorCode::InsufficientFunds, "Not enough " + request.currencyCode +
-                                                        " to buy this item.");
+        throw Refusal(ErrorCode::InsufficientFunds,
+                      "Not enough " + request.currencyCode + " to buy this item.");
     }
     std::int64_t balance = debit.Int(0, 0);
     AppendLedger(db, accountId, request.currencyCode, -request.price, balance,
@@ -151,7 +152,8 @@ int ImportCatalog(Connection& db, const TitleSettings& title, const std::string&
                   const std::string& fileText) {
     nlohmann::json j = nlohmann::json::parse(fileText, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("Catalog") || !j["Catalog"].is_array()) {
-        throw std::invalid_argument("not a catalog file: expected an object with a \"Catalog\" array");
+        throw std::invalid_argument(
+            "not a catalog file: expected an object with a \"Catalog\" array");
     }
     db.Run("DELETE FROM catalog_items WHERE catalog = $1", {catalog});
     int position = 0;

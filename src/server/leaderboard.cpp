@@ -20,8 +20,10 @@ std::int64_t NextReached(Connection& db) {
         return db.Run("SELECT nextval('board_reached_seq')").Int(0, 0);
     }
     // SQLite has one writer at a time, so a counter row never becomes a queue.
-    return db.Run("UPDATE counters SET value = value + 1 WHERE name = 'board_reached' "
-                  "RETURNING value")
+    return db
+        .Run(
+            "UPDATE counters SET value = value + 1 WHERE name = 'board_reached' "
+            "RETURNING value")
         .Int(0, 0);
 }
 
@@ -111,9 +113,9 @@ protocol::StatisticsAnswer UpdateStatistics(Connection& db, const TitleSettings&
                           "Unknown statistic \"" + update.statisticName + "\".");
         }
         if (update.value < 0 || update.value > title.statisticPostCap) {
-            throw Refusal(ErrorCode::ValueInvalid,
-                          "The value must be between 0 and " +
-                              std::to_string(title.statisticPostCap) + ".");
+            throw Refusal(
+                ErrorCode::ValueInvalid,
+                "The value must be between 0 and " + std::to_string(title.statisticPostCap) + ".");
         }
         answer.statistics.push_back(
             {update.statisticName, PostOne(db, update.statisticName, accountId, update.value)});
@@ -129,9 +131,9 @@ BoardPosition FindPosition(Connection& db, const std::string& statistic,
                          "WHERE statistic = $1 AND level = 2",
                          {statistic})
                        .Int(0, 0);
-    SqlResult me = db.Run(
-        "SELECT score, reached FROM board WHERE statistic = $1 AND account_id = $2",
-        {statistic, accountId});
+    SqlResult me =
+        db.Run("SELECT score, reached FROM board WHERE statistic = $1 AND account_id = $2",
+               {statistic, accountId});
     if (me.Empty()) {
         result.position = result.total;
         return result;
@@ -183,9 +185,9 @@ protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& ti
     std::vector<Entry> after;
     Entry self{accountId, 0, "", ""};
     if (me.onBoard) {
-        SqlResult mine = db.Run(std::string(kColumns) +
-                                    "WHERE b.statistic = $1 AND b.account_id = $2",
-                                {statistic, accountId});
+        SqlResult mine =
+            db.Run(std::string(kColumns) + "WHERE b.statistic = $1 AND b.account_id = $2",
+                   {statistic, accountId});
         self = Rows(mine).front();
         SqlParam neg = mine.Int(0, 4);
         SqlParam reached = mine.Int(0, 5);

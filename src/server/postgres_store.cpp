@@ -65,8 +65,8 @@ class PostgresConnection : public Connection {
                 if (PQgetisnull(res.get(), r, c)) {
                     row.emplace_back();
                 } else {
-                    row.emplace_back(std::string(PQgetvalue(res.get(), r, c),
-                                                 PQgetlength(res.get(), r, c)));
+                    row.emplace_back(
+                        std::string(PQgetvalue(res.get(), r, c), PQgetlength(res.get(), r, c)));
                 }
             }
         }

@@ -145,8 +145,7 @@ void Migrate(Connection& connection, const std::vector<Migration>& migrations) {
         int version = SchemaVersion(connection);
         if (version > newest) {
             throw StoreError("the database's schema is at version " + std::to_string(version) +
-                                 ", newer than this server knows (" + std::to_string(newest) +
-                                 ")",
+                                 ", newer than this server knows (" + std::to_string(newest) + ")",
                              false);
         }
         if (version >= m.version) {

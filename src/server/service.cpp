@@ -35,8 +35,8 @@ ServiceAnswer ErrorOf(ErrorCode code, const std::string& message) {
 
 void CapStrings(const nlohmann::json& j) {
     if (j.is_string() && j.get_ref<const std::string&>().size() > kMaxString) {
-        throw Refusal(ErrorCode::BadRequest, "A text field is longer than " +
-                                                 std::to_string(kMaxString) + " bytes.");
+        throw Refusal(ErrorCode::BadRequest,
+                      "A text field is longer than " + std::to_string(kMaxString) + " bytes.");
     }
     if (j.is_structured()) {
         for (const auto& item : j) {
@@ -96,8 +96,7 @@ Operation Prepare(const std::string& path, const std::string& body, const TitleS
     }
     if (path == p::kAddCurrencyPath) {
         auto req = Parse<p::AddCurrencyRequest>(body);
-        return {true, true,
-                [t, req](Connection& db, const std::string& account, std::int64_t now) {
+        return {true, true, [t, req](Connection& db, const std::string& account, std::int64_t now) {
                     return nlohmann::json(AddCurrency(db, *t, account, req, now));
                 }};
     }
@@ -109,8 +108,7 @@ Operation Prepare(const std::string& path, const std::string& body, const TitleS
     }
     if (path == p::kPurchasePath) {
         auto req = Parse<p::PurchaseRequest>(body);
-        return {true, true,
-                [t, req](Connection& db, const std::string& account, std::int64_t now) {
+        return {true, true, [t, req](Connection& db, const std::string& account, std::int64_t now) {
                     return nlohmann::json(Purchase(db, *t, account, req, now));
                 }};
     }
@@ -215,7 +213,7 @@ ServiceAnswer Service::Handle(Connection& db, const ServiceRequest& request) {
                            "The request key must be up to 64 printable characters.");
         }
         static constexpr const char* kPaths[] = {
-            p::kLoginPath,     p::kDisplayNamePath, p::kRecoveryPath,
+            p::kLoginPath,       p::kDisplayNamePath, p::kRecoveryPath,
             p::kLeaderboardPath, p::kStatisticsPath,  p::kInventoryPath,
             p::kAddCurrencyPath, p::kCatalogPath,     p::kPurchasePath};
         if (std::find(std::begin(kPaths), std::end(kPaths), path) == std::end(kPaths)) {

@@ -117,8 +117,8 @@ class SqliteConnection : public Connection {
     }
 
     [[noreturn]] void Fail(int rc, std::string_view sql) {
-        std::string message = std::string("sqlite: ") + sqlite3_errmsg(db_) + " in: " +
-                              std::string(sql.substr(0, 80));
+        std::string message = std::string("sqlite: ") + sqlite3_errmsg(db_) +
+                              " in: " + std::string(sql.substr(0, 80));
         for (auto& [text, stmt] : statements_) {
             sqlite3_reset(stmt);
         }

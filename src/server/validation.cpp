@@ -77,7 +77,9 @@ bool ValidEmail(std::string_view email) {
     }
     std::string_view local = email.substr(0, at);
     std::string_view domain = email.substr(at + 1);
-    auto localOk = [](char c) { return AsciiAlnum(c) || std::string_view("._%+-'").find(c) != std::string_view::npos; };
+    auto localOk = [](char c) {
+        return AsciiAlnum(c) || std::string_view("._%+-'").find(c) != std::string_view::npos;
+    };
     if (local.size() > 64 || !std::all_of(local.begin(), local.end(), localOk)) {
         return false;
     }

@@ -38,11 +38,11 @@ class TestDatabase {
 /// Names the parameter in test names: ".../Sqlite", ".../Postgres".
 std::string KindName(const ::testing::TestParamInfo<StoreKind>& info);
 
-#define AERO_SKIP_UNLESS_AVAILABLE(db)          \
-    do {                                        \
-        if (!(db).Available()) {                \
-            GTEST_SKIP() << (db).SkipReason();  \
-        }                                       \
+#define AERO_SKIP_UNLESS_AVAILABLE(db)         \
+    do {                                       \
+        if (!(db).Available()) {               \
+            GTEST_SKIP() << (db).SkipReason(); \
+        }                                      \
     } while (0)
 
 }  // namespace aero::server::testing
