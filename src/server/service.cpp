@@ -178,6 +178,13 @@ Service::Service(TitleSettings title, Clock clock)
       byAddress_(title_.addressRatePerSecond, title_.burst * 10),
       byToken_(title_.tokenRatePerSecond, title_.burst) {}
 
+ServiceAnswer Service::Unavailable() {
+    ServiceAnswer answer =
+        ErrorOf(ErrorCode::Internal, "The service cannot reach its database; please try again.");
+    answer.failure = "no database connection";
+    return answer;
+}
+
 ServiceAnswer Service::Admit(const ServiceRequest& request) {
     if (request.body.size() > kMaxBody) {
         return ErrorOf(ErrorCode::BodyTooLarge, "The request is too large.");
@@ -223,7 +230,17 @@ ServiceAnswer Service::Handle(Connection& db, const ServiceRequest& request) {
         if (request.method != "POST") {
             return ErrorOf(ErrorCode::MethodNotAllowed, "Use POST for " + path + ".");
         }
-        Operation op = Prepare(path, request.body, title_);
+        Operation op;
+        try {
+            op = Prepare(path, request.body, title_);
+        } catch (const std::exception&) {
+            // A caller without a live session learns that first, whatever its body holds.
+            if (path != p::kLoginPath) {
+                Transaction tx(db, false);
+                Authenticate(db, request.token, clock_());
+            }
+            throw;
+        }
         for (int attempt = 1;; ++attempt) {
             try {
                 return RunOnce(db, op, request, path, clock_());

@@ -46,6 +46,9 @@ class Service {
 
     ServiceAnswer Handle(Connection& db, const ServiceRequest& request);
 
+    /// The answer when no database connection can be had.
+    static ServiceAnswer Unavailable();
+
     const TitleSettings& Title() const { return title_; }
 
   private:
