@@ -24,7 +24,7 @@ class SqliteConnection : public Connection {
             throw StoreError("cannot open " + path + ": " + message, false);
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON");
+        Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON");
     }
 
     ~SqliteConnection() override {

@@ -7,7 +7,7 @@
 namespace aero::server {
 
 /// An SQLite file in WAL mode: readers never wait for the writer, writers queue on a busy
-/// time-out. ":memory:" is refused since each connection would see its own database.
+/// time-out, and every commit is synced (an acknowledged answer survives a power cut). ":memory:" is refused since each connection would see its own database.
 class SqliteStore : public Store {
   public:
     explicit SqliteStore(std::string path);
