@@ -62,6 +62,11 @@ TestDatabase::~TestDatabase() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+bool SkippingForbidden() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
 std::string KindName(const ::testing::TestParamInfo<StoreKind>& info) {
     return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
 }

@@ -38,11 +38,17 @@ class TestDatabase {
 /// Names the parameter in test names: ".../Sqlite", ".../Postgres".
 std::string KindName(const ::testing::TestParamInfo<StoreKind>& info);
 
-#define AERO_SKIP_UNLESS_AVAILABLE(db)         \
-    do {                                       \
-        if (!(db).Available()) {               \
-            GTEST_SKIP() << (db).SkipReason(); \
-        }                                      \
+/// True under CI, which must run every store's cases and never skip them.
+bool SkippingForbidden();
+
+#define AERO_SKIP_UNLESS_AVAILABLE(db)                                   \
+    do {                                                                 \
+        if (!(db).Available()) {                                         \
+            if (::aero::server::testing::SkippingForbidden()) {          \
+                FAIL() << (db).SkipReason() << " (CI=true never skips)"; \
+            }                                                            \
+            GTEST_SKIP() << (db).SkipReason();                           \
+        }                                                                \
     } while (0)
 
 }  // namespace aero::server::testing
