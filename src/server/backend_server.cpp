@@ -11,7 +11,9 @@ namespace aero::server {
 
 BackendServer::BackendServer(BackendOptions options) : options_(std::move(options)) {}
 
-BackendServer::~BackendServer() { Stop(); }
+BackendServer::~BackendServer() {
+    Stop();
+}
 
 void BackendServer::Start() {
     InitSecrets();
@@ -39,9 +41,13 @@ void BackendServer::Stop() {
     workers_.reset();
 }
 
-std::uint16_t BackendServer::Port() const { return http_ ? http_->Port() : 0; }
+std::uint16_t BackendServer::Port() const {
+    return http_ ? http_->Port() : 0;
+}
 
-HttpStats BackendServer::Stats() const { return http_ ? http_->Stats() : HttpStats{}; }
+HttpStats BackendServer::Stats() const {
+    return http_ ? http_->Stats() : HttpStats{};
+}
 
 int ImportCatalogFile(Store& store, const TitleSettings& title, const std::string& path) {
     std::ifstream in(path, std::ios::binary);

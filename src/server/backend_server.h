@@ -20,8 +20,8 @@ struct BackendOptions {
     TitleSettings title;
     int ioThreads = 2;
     int databaseWorkers = 8;
-    Service::Clock clock;         // empty: the wall clock
-    HttpServer::LogSink log;      // empty: standard error
+    Service::Clock clock;     // empty: the wall clock
+    HttpServer::LogSink log;  // empty: standard error
 };
 
 /// The whole service in one object: opens and migrates the database, then serves HTTP. The

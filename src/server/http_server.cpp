@@ -1,13 +1,13 @@
 #include "server/http_server.h"
 
 #include <atomic>
-#include <utility>
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "protocol/messages.h"
@@ -119,12 +119,11 @@ class Session : public std::enable_shared_from_this<Session> {
         }
         server_.workers.Submit([self = shared_from_this(),
                                 request = std::move(request)](Connection* db) mutable {
-            ServiceAnswer answer = db ? self->server_.service.Handle(*db, request)
-                                      : Service::Unavailable();
-            net::post(self->stream_.get_executor(),
-                      [self, answer = std::move(answer)]() mutable {
-                          self->Write(std::move(answer));
-                      });
+            ServiceAnswer answer =
+                db ? self->server_.service.Handle(*db, request) : Service::Unavailable();
+            net::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->Write(std::move(answer));
+            });
         });
     }
 
@@ -205,7 +204,9 @@ void HttpServer::Impl::Accept() {
 HttpServer::HttpServer(Service& service, WorkerPool& workers, Options options)
     : impl_(std::make_unique<Impl>(service, workers, std::move(options))) {}
 
-HttpServer::~HttpServer() { Stop(0); }
+HttpServer::~HttpServer() {
+    Stop(0);
+}
 
 void HttpServer::Start() {
     Impl& s = *impl_;
@@ -261,7 +262,9 @@ void HttpServer::Stop(double drainSeconds) {
     s.ioThreads.clear();
 }
 
-std::uint16_t HttpServer::Port() const { return impl_->port; }
+std::uint16_t HttpServer::Port() const {
+    return impl_->port;
+}
 
 HttpStats HttpServer::Stats() const {
     return {impl_->accepted.load(), impl_->served.load(), impl_->requests.load()};

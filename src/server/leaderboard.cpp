@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <tuple>
 
 #include "server/refusal.h"
@@ -12,8 +13,27 @@ using protocol::ErrorCode;
 
 namespace {
 
-constexpr int kLevels = 3;
-constexpr int kShift = 10;
+constexpr int kLevels = kBoardLevels;
+constexpr int kShift = kBoardShift;
+
+// One scalar sum per level: the buckets above the caller's within the caller's bucket of the
+// level above ($2 + 2L is the caller's bucket, $3 + 2L the end of that range), and at the top
+// level every bucket above (its end is the largest integer); then the ties ahead at the caller's
+// own score.
+std::string PositionSql() {
+    std::string sql = "SELECT ";
+    for (int level = 0; level < kLevels; ++level) {
+        std::string from = "$" + std::to_string(2 + 2 * level);
+        std::string to = "$" + std::to_string(3 + 2 * level);
+        sql += "(SELECT COALESCE(SUM(n), 0) FROM board_counts WHERE statistic = $1 AND level = " +
+               std::to_string(level) + " AND bucket > " + from + " AND bucket < " + to + "), ";
+    }
+    std::string tie = std::to_string(2 + 2 * kLevels);
+    sql += "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = $" + tie +
+           " AND (reached, account_id) < ($" + std::to_string(3 + 2 * kLevels) + ", $" +
+           std::to_string(4 + 2 * kLevels) + "))";
+    return sql;
+}
 
 std::int64_t NextReached(Connection& db) {
     if (db.Kind() == Dialect::Postgres) {
@@ -140,22 +160,24 @@ BoardPosition FindPosition(Connection& db, const std::string& statistic,
     }
     std::int64_t score = me.Int(0, 0);
     std::int64_t reached = me.Int(0, 1);
-    std::int64_t b1 = score >> kShift;
-    std::int64_t b2 = score >> (2 * kShift);
-    SqlResult ahead = db.Run(
-        "SELECT "
-        "(SELECT COALESCE(SUM(n), 0) FROM board_counts "
-        "  WHERE statistic = $1 AND level = 2 AND bucket > $2), "
-        "(SELECT COALESCE(SUM(n), 0) FROM board_counts "
-        "  WHERE statistic = $1 AND level = 1 AND bucket > $3 AND bucket < $4), "
-        "(SELECT COALESCE(SUM(n), 0) FROM board_counts "
-        "  WHERE statistic = $1 AND level = 0 AND bucket > $5 AND bucket < $6), "
-        "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = $7 "
-        "  AND (reached, account_id) < ($8, $9))",
-        {statistic, b2, b1, (b2 + 1) << kShift, score, (b1 + 1) << kShift, -score, reached,
-         accountId});
+    static const std::string kPositionSql = PositionSql();
+    std::vector<SqlParam> params;
+    params.reserve(4 + 2 * kLevels);
+    params.emplace_back(std::in_place_type<std::string>, statistic);
+    for (int level = 0; level < kLevels; ++level) {
+        params.push_back(score >> (kShift * level));
+        params.push_back(level + 1 < kLevels ? ((score >> (kShift * (level + 1))) + 1) << kShift
+                                             : std::numeric_limits<std::int64_t>::max());
+    }
+    params.push_back(-score);
+    params.push_back(reached);
+    params.push_back(accountId);
+    SqlResult ahead = db.Run(kPositionSql, params);
     result.onBoard = true;
-    result.position = ahead.Int(0, 0) + ahead.Int(0, 1) + ahead.Int(0, 2) + ahead.Int(0, 3);
+    result.position = 0;
+    for (int column = 0; column <= kLevels; ++column) {
+        result.position += ahead.Int(0, column);
+    }
     return result;
 }
 

@@ -12,10 +12,13 @@
 // order. Positions count from 0.
 //
 // A caller's position is never found by counting the rows ahead of them: board_counts keeps how
-// many entries hold each score at three levels (the exact score, score / 2^10, score / 2^20),
-// updated in the same transaction as the score, so a position costs three short range sums plus
-// the ties at the caller's own score.
+// many entries hold each score at four levels (the exact score, score / 2^6, / 2^12, / 2^18),
+// updated in the same transaction as the score, so a position costs four short range sums (at
+// most 64 rows each below the top level) plus the ties at the caller's own score.
 namespace aero::server {
+
+inline constexpr int kBoardLevels = 4;
+inline constexpr int kBoardShift = 6;
 
 /// Adds each posted value to the caller's total.
 protocol::StatisticsAnswer UpdateStatistics(Connection& db, const TitleSettings& title,

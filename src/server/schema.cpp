@@ -95,12 +95,18 @@ CREATE INDEX sessions_by_expiry ON sessions (expires_at);
 CREATE INDEX idempotency_by_age ON idempotency (created_at);
 )sql";
 
+// Position sums read the counts from the index alone where the engine can.
+const char* kCountsCovered = R"sql(
+CREATE INDEX board_counts_sums ON board_counts (statistic, level, bucket{pg:) INCLUDE (n}{sqlite:, n});
+)sql";
+
 }  // namespace
 
 const std::vector<Migration>& SchemaMigrations() {
     static const std::vector<Migration> kMigrations = {
         {1, kAccountsAndBoard},
         {2, kSessionExpiry},
+        {3, kCountsCovered},
     };
     return kMigrations;
 }
@@ -115,12 +121,15 @@ std::string ForDialect(const std::string& sql, Dialect dialect) {
     };
     replace("{id}", dialect == Dialect::Sqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT"
                                                : "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY");
-    for (std::size_t at = out.find("{pg:"); at != std::string::npos; at = out.find("{pg:", at)) {
-        std::size_t end = out.find('}', at);
-        std::string body = out.substr(at + 4, end - at - 4);
-        std::string kept = dialect == Dialect::Postgres ? body : "";
-        out.replace(at, end - at + 1, kept);
-        at += kept.size();
+    for (auto [tag, wanted] : {std::pair{std::string("{pg:"), Dialect::Postgres},
+                               std::pair{std::string("{sqlite:"), Dialect::Sqlite}}) {
+        for (std::size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at)) {
+            std::size_t end = out.find('}', at);
+            std::string body = out.substr(at + tag.size(), end - at - tag.size());
+            std::string kept = dialect == wanted ? body : "";
+            out.replace(at, end - at + 1, kept);
+            at += kept.size();
+        }
     }
     return out;
 }

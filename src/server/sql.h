@@ -64,8 +64,8 @@ class Connection {
     /// Opens a transaction; a writing one takes the write lock up front where the engine needs
     /// it, so two writers never deadlock on an upgrade.
     virtual void Begin(bool write) = 0;
-    void Commit() { Script("COMMIT"); }
-    void Rollback() { Script("ROLLBACK"); }
+    virtual void Commit() { Script("COMMIT"); }
+    virtual void Rollback() { Script("ROLLBACK"); }
 };
 
 /// Where connections come from: an SQLite file or a PostgreSQL server.

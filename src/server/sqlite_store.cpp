@@ -14,7 +14,8 @@ constexpr int kBusyTimeoutMs = 5000;
 
 class SqliteConnection : public Connection {
   public:
-    explicit SqliteConnection(const std::string& path) {
+    SqliteConnection(const std::string& path, std::shared_ptr<std::mutex> writeLock)
+        : writeLock_(std::move(writeLock)) {
         int rc = sqlite3_open_v2(path.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -93,7 +94,32 @@ class SqliteConnection : public Connection {
         }
     }
 
-    void Begin(bool write) override { Script(write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+    void Begin(bool write) override {
+        if (write) {
+            writer_ = std::unique_lock(*writeLock_);
+        }
+        try {
+            Script(write ? "BEGIN IMMEDIATE" : "BEGIN");
+        } catch (...) {
+            End();
+            throw;
+        }
+    }
+
+    void Commit() override {
+        Script("COMMIT");
+        End();
+    }
+
+    void Rollback() override {
+        try {
+            Script("ROLLBACK");
+        } catch (...) {
+            End();
+            throw;
+        }
+        End();
+    }
 
   private:
     static bool IsRetryable(int rc) {
@@ -128,6 +154,14 @@ class SqliteConnection : public Connection {
         throw StoreError(message, IsRetryable(rc), unique);
     }
 
+    void End() {
+        if (writer_.owns_lock()) {
+            writer_.unlock();
+        }
+    }
+
+    std::shared_ptr<std::mutex> writeLock_;
+    std::unique_lock<std::mutex> writer_;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
@@ -141,7 +175,7 @@ SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
 }
 
 std::unique_ptr<Connection> SqliteStore::Open() {
-    return std::make_unique<SqliteConnection>(path_);
+    return std::make_unique<SqliteConnection>(path_, writeLock_);
 }
 
 }  // namespace aero::server

@@ -8,7 +8,9 @@ WorkerPool::WorkerPool(Store& store, int threads) : store_(store) {
     }
 }
 
-WorkerPool::~WorkerPool() { Stop(); }
+WorkerPool::~WorkerPool() {
+    Stop();
+}
 
 void WorkerPool::Submit(Job job) {
     {

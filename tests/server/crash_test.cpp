@@ -4,6 +4,7 @@
 
 #include <boost/asio.hpp>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -74,8 +75,14 @@ TEST_P(CrashTest, AcknowledgedGrantsSurviveSigkill) {
     TestDatabase db(GetParam());
     AERO_SKIP_UNLESS_AVAILABLE(db);
     std::uint16_t port = FreePort();
-    std::vector<std::string> args = {"--db", db.Url(), "--listen",
-                                     "127.0.0.1:" + std::to_string(port)};
+    // Every client shares one address; the load must not meet the rate limits.
+    std::string title = db.Folder() + "/title.json";
+    FILE* out = fopen(title.c_str(), "w");
+    ASSERT_TRUE(out);
+    fputs(R"({"tokenRatePerSecond":1e6,"addressRatePerSecond":1e6,"burst":1e6})", out);
+    fclose(out);
+    std::vector<std::string> args = {
+        "--db", db.Url(), "--listen", "127.0.0.1:" + std::to_string(port), "--title", title};
     pid_t server = Spawn(args);
     ASSERT_TRUE(WaitHealthy(port));
     constexpr int kAccounts = 8;
@@ -83,23 +90,27 @@ TEST_P(CrashTest, AcknowledgedGrantsSurviveSigkill) {
     {
         TestClient client(port);
         for (int a = 0; a < kAccounts; ++a) {
-            auto r = client.Post(p::kLoginPath,
-                                 {{"customId", "dev-" + std::to_string(a)}, {"createAccount", true}},
-                                 "");
+            auto r = client.Post(
+                p::kLoginPath, {{"customId", "dev-" + std::to_string(a)}, {"createAccount", true}},
+                "");
             ASSERT_EQ(r.status, 200);
             tokens.push_back(r.body["sessionToken"]);
         }
     }
     std::vector<int> acknowledged(kAccounts, 0);
+    std::mutex refusalMutex;
+    std::vector<std::string> refusals;  // answers other than 200 before the kill
     std::vector<std::thread> load;
     for (int a = 0; a < kAccounts; ++a) {
         load.emplace_back([&, a] {
             try {
                 TestClient client(port);
                 for (;;) {
-                    auto r = client.Post(p::kAddCurrencyPath, {{"amount", 1}, {"currencyCode", "CN"}},
-                                         tokens[a]);
+                    auto r = client.Post(p::kAddCurrencyPath,
+                                         {{"amount", 1}, {"currencyCode", "CN"}}, tokens[a]);
                     if (r.status != 200) {
+                        std::lock_guard lock(refusalMutex);
+                        refusals.push_back(r.body.dump());
                         return;
                     }
                     ++acknowledged[a];
@@ -110,6 +121,10 @@ TEST_P(CrashTest, AcknowledgedGrantsSurviveSigkill) {
         });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    {
+        std::lock_guard lock(refusalMutex);
+        EXPECT_TRUE(refusals.empty()) << refusals.front();
+    }
     kill(server, SIGKILL);
     for (auto& t : load) {
         t.join();

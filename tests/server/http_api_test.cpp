@@ -33,8 +33,8 @@ class HttpApiTest : public ::testing::TestWithParam<StoreKind> {
 };
 
 TEST_P(HttpApiTest, LoginCreatesOnceAndReturnsTheProfile) {
-    HttpReply first = Post(p::kLoginPath, {{"customId", "dev-1"}, {"createAccount", true},
-                                            {"country", "GB"}}, "");
+    HttpReply first = Post(p::kLoginPath,
+                           {{"customId", "dev-1"}, {"createAccount", true}, {"country", "GB"}}, "");
     ASSERT_EQ(first.status, 200) << first.body;
     auto answer = first.body.get<p::LoginAnswer>();
     EXPECT_TRUE(answer.newlyCreated);
@@ -79,9 +79,15 @@ TEST_P(HttpApiTest, DisplayNameRules) {
         bool accepted;
     };
     const Case cases[] = {
-        {"Ace", true},           {"Ab", false},          {std::string(25, 'x'), true},
-        {std::string(26, 'x'), false}, {"Zoë Ünal", true}, {"bad\tname", false},
-        {" lead", false},        {"\x7f\x7f\x7f", false}, {"Пилот", true},
+        {"Ace", true},
+        {"Ab", false},
+        {std::string(25, 'x'), true},
+        {std::string(26, 'x'), false},
+        {"Zoë Ünal", true},
+        {"bad\tname", false},
+        {" lead", false},
+        {"\x7f\x7f\x7f", false},
+        {"Пилот", true},
     };
     for (const Case& c : cases) {
         HttpReply r = Post(p::kDisplayNamePath, {{"displayName", c.name}}, token);
@@ -158,24 +164,30 @@ TEST_P(HttpApiTest, EconomyOperationsAndRefusals) {
         {p::kAddCurrencyPath, {{"amount", 1001}, {"currencyCode", "CN"}}, "amount_invalid"},
         {p::kAddCurrencyPath, {{"amount", 51}, {"currencyCode", "GM"}}, "amount_invalid"},
         {p::kAddCurrencyPath, {{"amount", 5}, {"currencyCode", "XX"}}, "unknown_currency"},
-        {p::kPurchasePath, {{"itemId", "Nope"}, {"price", 50}, {"currencyCode", "CN"}},
+        {p::kPurchasePath,
+         {{"itemId", "Nope"}, {"price", 50}, {"currencyCode", "CN"}},
          "unknown_item"},
-        {p::kPurchasePath, {{"itemId", "Plane_1"}, {"price", 49}, {"currencyCode", "CN"}},
+        {p::kPurchasePath,
+         {{"itemId", "Plane_1"}, {"price", 49}, {"currencyCode", "CN"}},
          "price_mismatch"},
-        {p::kPurchasePath, {{"itemId", "Plane_1"}, {"price", 50}, {"currencyCode", "GM"}},
+        {p::kPurchasePath,
+         {{"itemId", "Plane_1"}, {"price", 50}, {"currencyCode", "GM"}},
          "currency_mismatch"},
-        {p::kPurchasePath, {{"itemId", "Plane_2"}, {"price", 500}, {"currencyCode", "CN"}},
+        {p::kPurchasePath,
+         {{"itemId", "Plane_2"}, {"price", 500}, {"currencyCode", "CN"}},
          "insufficient_funds"},
-        {p::kPurchasePath, {{"itemId", "Plane_2"}, {"price", 20}, {"currencyCode", "GM"}},
+        {p::kPurchasePath,
+         {{"itemId", "Plane_2"}, {"price", 20}, {"currencyCode", "GM"}},
          "insufficient_funds"},
-        {p::kPurchasePath, {{"itemId", "Plane_1"}, {"price", "50"}, {"currencyCode", "CN"}},
+        {p::kPurchasePath,
+         {{"itemId", "Plane_1"}, {"price", "50"}, {"currencyCode", "CN"}},
          "bad_request"},
     };
     for (const Case& c : refused) {
         EXPECT_EQ(Post(c.path, c.body, token).Code(), c.code) << c.path << " " << c.body;
     }
-    HttpReply bought =
-        Post(p::kPurchasePath, {{"itemId", "Plane_1"}, {"price", 50}, {"currencyCode", "CN"}}, token);
+    HttpReply bought = Post(p::kPurchasePath,
+                            {{"itemId", "Plane_1"}, {"price", 50}, {"currencyCode", "CN"}}, token);
     ASSERT_EQ(bought.status, 200) << bought.body;
     EXPECT_EQ(bought.body["balance"], 90);
     EXPECT_EQ(Post(p::kPurchasePath, {{"itemId", "Plane_1"}, {"price", 50}, {"currencyCode", "CN"}},
@@ -212,8 +224,8 @@ TEST_P(HttpApiTest, IdempotencyKeysApplyOnce) {
 
 TEST_P(HttpApiTest, EveryOperationNeedsALiveToken) {
     std::string token = backend_->Login(*client_, "dev-1");
-    const char* paths[] = {p::kDisplayNamePath, p::kRecoveryPath,   p::kLeaderboardPath,
-                           p::kStatisticsPath,  p::kInventoryPath,  p::kAddCurrencyPath,
+    const char* paths[] = {p::kDisplayNamePath, p::kRecoveryPath,  p::kLeaderboardPath,
+                           p::kStatisticsPath,  p::kInventoryPath, p::kAddCurrencyPath,
                            p::kCatalogPath,     p::kPurchasePath};
     std::string forged = token;
     forged[0] = forged[0] == 'a' ? 'b' : 'a';
@@ -245,8 +257,8 @@ TEST_P(HttpApiTest, TransportRefusals) {
         {"GET", p::kInventoryPath, "", 405, "method_not_allowed"},
         {"POST", p::kInventoryPath, "{not json", 400, "bad_request"},
         {"POST", p::kCatalogPath, "[1,2]", 400, "bad_request"},
-        {"POST", p::kDisplayNamePath,
-         json({{"displayName", std::string(300, 'x')}}).dump(), 400, "bad_request"},
+        {"POST", p::kDisplayNamePath, json({{"displayName", std::string(300, 'x')}}).dump(), 400,
+         "bad_request"},
         {"POST", p::kCatalogPath, std::string(16 * 1024 + 1, ' '), 413, "body_too_large"},
     };
     for (const Case& c : cases) {

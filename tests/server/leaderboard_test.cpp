@@ -1,10 +1,11 @@
+#include "server/leaderboard.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
 #include "protocol/messages.h"
-#include "server/leaderboard.h"
 #include "server/test_backend.h"
 
 namespace aero::server {
@@ -96,11 +97,14 @@ TEST_P(LeaderboardTest, Refusals) {
         {p::kLeaderboardPath, {{"statisticName", "Gold"}, {"maxResults", 10}}, "unknown_statistic"},
         {p::kLeaderboardPath, {{"statisticName", "XP"}, {"maxResults", 0}}, "bad_request"},
         {p::kLeaderboardPath, {{"statisticName", "XP"}, {"maxResults", 101}}, "bad_request"},
-        {p::kStatisticsPath, {{"statistics", {{{"statisticName", "Gold"}, {"value", 1}}}}},
+        {p::kStatisticsPath,
+         {{"statistics", {{{"statisticName", "Gold"}, {"value", 1}}}}},
          "unknown_statistic"},
-        {p::kStatisticsPath, {{"statistics", {{{"statisticName", "XP"}, {"value", -1}}}}},
+        {p::kStatisticsPath,
+         {{"statistics", {{{"statisticName", "XP"}, {"value", -1}}}}},
          "value_invalid"},
-        {p::kStatisticsPath, {{"statistics", {{{"statisticName", "XP"}, {"value", 1000001}}}}},
+        {p::kStatisticsPath,
+         {{"statistics", {{{"statisticName", "XP"}, {"value", 1000001}}}}},
          "value_invalid"},
         {p::kStatisticsPath, {{"statistics", json::array()}}, "bad_request"},
     };

@@ -43,13 +43,15 @@ TestBackend::TestBackend(const TestDatabase& db, TitleSettings title)
     tx.Commit();
 }
 
-TestBackend::~TestBackend() { server_->Stop(); }
+TestBackend::~TestBackend() {
+    server_->Stop();
+}
 
 std::string TestBackend::Login(TestClient& client, const std::string& device,
                                const std::string& country) {
-    HttpReply r = client.Post(protocol::kLoginPath,
-                              {{"customId", device}, {"createAccount", true}, {"country", country}},
-                              "");
+    HttpReply r =
+        client.Post(protocol::kLoginPath,
+                    {{"customId", device}, {"createAccount", true}, {"country", country}}, "");
     EXPECT_EQ(r.status, 200) << r.body.dump();
     return r.body.value("sessionToken", "");
 }

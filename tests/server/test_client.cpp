@@ -26,9 +26,7 @@ struct TestClient::Impl {
     beast::flat_buffer buffer;
     std::uint16_t port;
 
-    void Connect() {
-        stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
-    }
+    void Connect() { stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port)); }
 };
 
 TestClient::TestClient(std::uint16_t port) : impl_(std::make_unique<Impl>()) {
