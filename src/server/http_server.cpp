@@ -1,5 +1,6 @@
 #include "server/http_server.h"
 
+// Asio 1.74 uses std::exchange without including <utility>.
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>

@@ -1,3 +1,4 @@
+// Asio 1.74 uses std::exchange without including <utility>.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>

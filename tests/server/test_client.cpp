@@ -1,5 +1,6 @@
 #include "server/test_client.h"
 
+// Asio 1.74 uses std::exchange without including <utility>.
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 #include <utility>
