@@ -1,6 +1,9 @@
 #include "server/http_server.h"
 
-// Asio 1.74 uses std::exchange without including <utility>.
+// Asio 1.74 uses std::exchange without including <utility>, so it comes first.
+// clang-format off
+#include <utility>
+// clang-format on
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
@@ -8,7 +11,6 @@
 #include <cstdio>
 #include <optional>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "protocol/messages.h"

@@ -1,4 +1,7 @@
-// Asio 1.74 uses std::exchange without including <utility>.
+// Asio 1.74 uses std::exchange without including <utility>, so it comes first.
+// clang-format off
+#include <utility>
+// clang-format on
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +10,6 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 #include "protocol/messages.h"
 #include "server/test_backend.h"

@@ -1,9 +1,11 @@
 #include "server/test_client.h"
 
-// Asio 1.74 uses std::exchange without including <utility>.
+// Asio 1.74 uses std::exchange without including <utility>, so it comes first.
+// clang-format off
+#include <utility>
+// clang-format on
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
-#include <utility>
 
 #include "protocol/messages.h"
 
