@@ -37,15 +37,19 @@ std::string Hex16(Dialect d) {
 void Seed(Connection& db, long players, long wallets) {
     Dialect d = db.Kind();
     Transaction tx(db, true);
-    db.Script("INSERT INTO accounts (id, custom_id, display_name, country, created_at) "
-              "SELECT " + Hex16(d) + ", 'bench-' || i, 'Pilot ' || i, 'FR', 0 FROM (" +
-              Series(d, players) + ") q");
+    db.Script(
+        "INSERT INTO accounts (id, custom_id, display_name, country, created_at) "
+        "SELECT " +
+        Hex16(d) + ", 'bench-' || i, 'Pilot ' || i, 'FR', 0 FROM (" + Series(d, players) + ") q");
     // Scores spread over 0..999999 with ties; reached in seeding order.
     std::string i64 = d == Dialect::Postgres ? "i::bigint" : "i";
-    db.Script("INSERT INTO board (statistic, account_id, score, neg_score, reached) "
-              "SELECT 'XP', " + Hex16(d) + ", (" + i64 + " * 7919) % 1000000, -((" + i64 +
-              " * 7919) % 1000000), i "
-              "FROM (" + Series(d, players) + ") q");
+    db.Script(
+        "INSERT INTO board (statistic, account_id, score, neg_score, reached) "
+        "SELECT 'XP', " +
+        Hex16(d) + ", (" + i64 + " * 7919) % 1000000, -((" + i64 +
+        " * 7919) % 1000000), i "
+        "FROM (" +
+        Series(d, players) + ") q");
     for (int level = 0; level < kBoardLevels; ++level) {
         std::string shift = std::to_string(level * kBoardShift);
         db.Script("INSERT INTO board_counts (statistic, level, bucket, n) SELECT 'XP', " +
@@ -54,9 +58,13 @@ void Seed(Connection& db, long players, long wallets) {
     }
     db.Script("INSERT INTO balances (account_id, currency, amount) SELECT " + Hex16(d) +
               ", 'CN', 1000000000 FROM (" + Series(d, wallets) + ") q");
-    db.Script("INSERT INTO ledger (account_id, currency, delta, balance_after, reason, "
-              "created_at) SELECT " + Hex16(d) + ", 'CN', 1000000000, 1000000000, 'seed', 0 "
-              "FROM (" + Series(d, wallets) + ") q");
+    db.Script(
+        "INSERT INTO ledger (account_id, currency, delta, balance_after, reason, "
+        "created_at) SELECT " +
+        Hex16(d) +
+        ", 'CN', 1000000000, 1000000000, 'seed', 0 "
+        "FROM (" +
+        Series(d, wallets) + ") q");
     if (d == Dialect::Postgres) {
         db.Script("SELECT setval('board_reached_seq', " + std::to_string(players) + ")");
     } else {
@@ -65,9 +73,10 @@ void Seed(Connection& db, long players, long wallets) {
     }
     // 200 items, so a wallet buys many before it owns them all.
     for (int k = 0; k < 200; ++k) {
-        db.Run("INSERT INTO catalog_items (catalog, item_id, position, display_name, description, "
-               "prices) VALUES ('Shop', $1, $2, 'Item', '', '{\"CN\":1}')",
-               {"Item_" + std::to_string(k), std::int64_t{k}});
+        db.Run(
+            "INSERT INTO catalog_items (catalog, item_id, position, display_name, description, "
+            "prices) VALUES ('Shop', $1, $2, 'Item', '', '{\"CN\":1}')",
+            {"Item_" + std::to_string(k), std::int64_t{k}});
     }
     tx.Commit();
     db.Script("ANALYZE");
@@ -93,10 +102,14 @@ int main(int argc, char** argv) {
     std::string tokensFile;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
-        if (flag == "--db") url = argv[i + 1];
-        if (flag == "--players") players = std::stol(argv[i + 1]);
-        if (flag == "--wallets") wallets = std::stol(argv[i + 1]);
-        if (flag == "--tokens") tokensFile = argv[i + 1];
+        if (flag == "--db")
+            url = argv[i + 1];
+        if (flag == "--players")
+            players = std::stol(argv[i + 1]);
+        if (flag == "--wallets")
+            wallets = std::stol(argv[i + 1]);
+        if (flag == "--tokens")
+            tokensFile = argv[i + 1];
     }
     if (url.empty()) {
         std::fprintf(stderr, "usage: %s --db URL [--players N] [--wallets N] [--tokens FILE]\n",
@@ -151,7 +164,8 @@ int main(int argc, char** argv) {
                             tx.Commit();
                             ++done;
                         } catch (const StoreError& e) {
-                            if (e.Retryable()) continue;
+                            if (e.Retryable())
+                                continue;
                             throw;
                         } catch (const std::exception&) {
                             ++refused;  // already owned
@@ -161,7 +175,8 @@ int main(int argc, char** argv) {
                 }
             });
         }
-        for (auto& t : threads) t.join();
+        for (auto& t : threads)
+            t.join();
         std::printf("purchases over %ld wallets, %d clients: %.0f /s (%ld already owned)\n",
                     wallets, clients, done / 5.0, refused.load());
     }

@@ -33,6 +33,7 @@ void BackendServer::Start() {
 void BackendServer::Stop() {
     if (http_) {
         http_->Stop();
+        finalStats_ = http_->Stats();
     }
     if (workers_) {
         workers_->Stop();

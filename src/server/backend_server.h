@@ -38,6 +38,7 @@ class BackendServer {
     /// Finishes the requests in flight, then stops; safe to call twice.
     void Stop();
     std::uint16_t Port() const;
+    /// Counts so far; after Stop, the final counts.
     HttpStats Stats() const;
 
   private:
@@ -46,6 +47,7 @@ class BackendServer {
     std::unique_ptr<Service> service_;
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<HttpServer> http_;
+    HttpStats finalStats_;
 };
 
 /// Loads a catalog export file into the catalog the title sells from by default.
