@@ -25,8 +25,8 @@ struct World {
 
     World() {
         InitSecrets();
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("aero-fuzz-" + std::to_string(getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("aero-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         store = OpenStore("sqlite:" + (dir / "fuzz.db").string());
         db = store->Open();
@@ -36,12 +36,17 @@ struct World {
         service = std::make_unique<Service>(title, nullptr);
         {
             Transaction tx(*db, true);
-            ImportCatalog(*db, title, "Shop",
-                          R"({"Catalog":[{"ItemId":"Plane_1","VirtualCurrencyPrices":{"CN":50}}]})");
+            ImportCatalog(
+                *db, title, "Shop",
+                R"({"Catalog":[{"ItemId":"Plane_1","VirtualCurrencyPrices":{"CN":50}}]})");
             tx.Commit();
         }
-        ServiceRequest login{"POST", aero::protocol::kLoginPath,
-                             R"({"customId":"fuzz","createAccount":true})", "", "", "fuzz"};
+        ServiceRequest login{"POST",
+                             aero::protocol::kLoginPath,
+                             R"({"customId":"fuzz","createAccount":true})",
+                             "",
+                             "",
+                             "fuzz"};
         token = nlohmann::json::parse(service->Handle(*db, login).body)["sessionToken"];
     }
 };
@@ -50,13 +55,17 @@ struct World {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static World world;
-    static const char* kPaths[] = {
-        aero::protocol::kLoginPath,       aero::protocol::kDisplayNamePath,
-        aero::protocol::kRecoveryPath,    aero::protocol::kLeaderboardPath,
-        aero::protocol::kStatisticsPath,  aero::protocol::kInventoryPath,
-        aero::protocol::kAddCurrencyPath, aero::protocol::kCatalogPath,
-        aero::protocol::kPurchasePath,    aero::protocol::kHealthPath,
-        "/v1/unknown"};
+    static const char* kPaths[] = {aero::protocol::kLoginPath,
+                                   aero::protocol::kDisplayNamePath,
+                                   aero::protocol::kRecoveryPath,
+                                   aero::protocol::kLeaderboardPath,
+                                   aero::protocol::kStatisticsPath,
+                                   aero::protocol::kInventoryPath,
+                                   aero::protocol::kAddCurrencyPath,
+                                   aero::protocol::kCatalogPath,
+                                   aero::protocol::kPurchasePath,
+                                   aero::protocol::kHealthPath,
+                                   "/v1/unknown"};
     if (size < 2) {
         return 0;
     }
