@@ -11,6 +11,18 @@ namespace {
 using testing::StoreKind;
 using testing::TestDatabase;
 
+// Built from plain pairs: GCC 12 warns falsely (-Warray-bounds) on brace-built Migration lists.
+std::vector<Migration> Steps(std::initializer_list<std::pair<int, const char*>> steps) {
+    std::vector<Migration> out;
+    for (const auto& [version, sql] : steps) {
+        Migration m;
+        m.version = version;
+        m.sql.assign(sql);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
 class StoreTest : public ::testing::TestWithParam<StoreKind> {
   protected:
     void SetUp() override {
@@ -84,26 +96,30 @@ TEST_P(StoreTest, BadSqlThrowsStoreError) {
 }
 
 TEST_P(StoreTest, MigrationsRunOnceInOrderAndRefuseANewerDatabase) {
-    std::vector<Migration> steps = {
+    std::vector<Migration> steps = Steps({
         {1, "CREATE TABLE m1 (x BIGINT)"},
         {2, "INSERT INTO m1 (x) VALUES (2)"},
-    };
+    });
     Migrate(*conn_, steps);
     Migrate(*conn_, steps);
     EXPECT_EQ(SchemaVersion(*conn_), 2);
     EXPECT_EQ(conn_->Run("SELECT COUNT(*) FROM m1").Int(0, 0), 1);
-    steps.push_back({3, "INSERT INTO m1 (x) VALUES (3)"});
+    steps = Steps({
+        {1, "CREATE TABLE m1 (x BIGINT)"},
+        {2, "INSERT INTO m1 (x) VALUES (2)"},
+        {3, "INSERT INTO m1 (x) VALUES (3)"},
+    });
     Migrate(*conn_, steps);
     EXPECT_EQ(conn_->Run("SELECT SUM(x) FROM m1").Int(0, 0), 5);
-    steps.pop_back();
+    steps.pop_back();  // the database is at 3, the server knows 2
     EXPECT_THROW(Migrate(*conn_, steps), StoreError);
 }
 
 TEST_P(StoreTest, AFailedMigrationLeavesTheVersionBefore) {
-    std::vector<Migration> steps = {
+    std::vector<Migration> steps = Steps({
         {1, "CREATE TABLE m1 (x BIGINT)"},
         {2, "CREATE TABLE m2 (x BIGINT); CREATE TABLE m1 (x BIGINT)"},
-    };
+    });
     EXPECT_THROW(Migrate(*conn_, steps), StoreError);
     EXPECT_EQ(SchemaVersion(*conn_), 1);
     EXPECT_THROW(conn_->Run("SELECT COUNT(*) FROM m2"), StoreError);
