@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <unordered_map>
 
 namespace aero::server {
@@ -126,11 +125,27 @@ std::unique_ptr<Connection> PostgresStore::Open() {
 }
 
 std::string PostgresStore::Describe() const {
-    // postgresql://user:secret@host/db -> postgresql://user:***@host/db
-    static const std::regex kPassword(R"(^(postgres(?:ql)?://[^:/@]*):[^@]*@)");
-    std::string shown = std::regex_replace(url_, kPassword, "$1:***@");
-    static const std::regex kQueryPassword(R"(password=[^&]*)");
-    return std::regex_replace(shown, kQueryPassword, "password=***");
+    // postgresql://user:secret@host/db -> postgresql://user:***@host/db; password=... likewise.
+    std::string shown = url_;
+    std::size_t start = shown.find("://");
+    if (start != std::string::npos) {
+        start += 3;
+        std::size_t at = shown.find('@', start);
+        std::size_t slash = shown.find('/', start);
+        if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
+            std::size_t colon = shown.find(':', start);
+            if (colon != std::string::npos && colon < at) {
+                shown.replace(colon + 1, at - colon - 1, "***");
+            }
+        }
+    }
+    for (std::size_t key = shown.find("password="); key != std::string::npos;
+         key = shown.find("password=", key + 1)) {
+        std::size_t from = key + 9;
+        std::size_t to = shown.find('&', from);
+        shown.replace(from, (to == std::string::npos ? shown.size() : to) - from, "***");
+    }
+    return shown;
 }
 
 }  // namespace aero::server
