@@ -13,6 +13,10 @@ ALLOWED = {
     "game": {"engine", "game"},
     "scenes": {"engine", "assets", "game", "scenes"},
     "app": {"engine", "desktop", "assets", "game", "scenes", "app"},
+    # The backend service stands beside the game: the protocol it shares with the game's client,
+    # and its own library, which never reaches into the game's layers.
+    "protocol": {"protocol"},
+    "server": {"protocol", "server"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -15,7 +15,7 @@ seconds=${1:-30}
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(planes_file goals_file input_actions input_script settings_file)
+    targets=(planes_file goals_file input_actions input_script settings_file server_request)
 fi
 
 build=build/fuzz

@@ -1,0 +1,276 @@
+#include "server/http_server.h"
+
+// Asio 1.74 uses std::exchange without including <utility>, so it comes first.
+// clang-format off
+#include <utility>
+// clang-format on
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "protocol/messages.h"
+
+namespace aero::server {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+namespace {
+
+constexpr auto kIdleTimeout = std::chrono::seconds(60);
+constexpr std::uint32_t kHeaderLimit = 8 * 1024;
+
+void StderrLine(std::string_view line) {
+    std::string text(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+}  // namespace
+
+struct HttpServer::Impl {
+    Service& service;
+    WorkerPool& workers;
+    Options options;
+    net::io_context io;
+    net::io_context acceptIo;
+    std::optional<net::executor_work_guard<net::io_context::executor_type>> ioWork;
+    tcp::acceptor acceptor{acceptIo};
+    std::vector<std::thread> ioThreads;
+    std::thread acceptThread;
+    std::atomic<bool> stopping{false};
+    std::atomic<int> inFlight{0};
+    std::atomic<std::uint64_t> accepted{0}, served{0}, requests{0};
+    std::uint16_t port = 0;
+
+    Impl(Service& s, WorkerPool& w, Options o) : service(s), workers(w), options(std::move(o)) {
+        if (!options.log) {
+            options.log = StderrLine;
+        }
+    }
+
+    void Accept();
+};
+
+namespace {
+
+class Session : public std::enable_shared_from_this<Session> {
+  public:
+    Session(tcp::socket socket, HttpServer::Impl& server)
+        : stream_(std::move(socket)), server_(server) {
+        beast::error_code ec;
+        auto endpoint = stream_.socket().remote_endpoint(ec);
+        peer_ = ec ? "?" : endpoint.address().to_string();
+    }
+
+    void Start() { Read(); }
+
+  private:
+    void Read() {
+        parser_.emplace();
+        parser_->body_limit(Service::kMaxBody);
+        parser_->header_limit(kHeaderLimit);
+        stream_.expires_after(kIdleTimeout);
+        http::async_read(stream_, buffer_, *parser_,
+                         beast::bind_front_handler(&Session::OnRead, shared_from_this()));
+    }
+
+    void OnRead(beast::error_code ec, std::size_t) {
+        if (ec == http::error::end_of_stream || ec == beast::error::timeout ||
+            ec == net::error::operation_aborted || ec == net::error::connection_reset) {
+            Close();
+            return;
+        }
+        started_ = std::chrono::steady_clock::now();
+        ++server_.inFlight;
+        if (ec) {
+            keepAlive_ = false;
+            method_ = "?";
+            path_ = "?";
+            bool tooLarge = ec == http::error::body_limit;
+            protocol::ErrorAnswer error{
+                tooLarge ? protocol::ErrorCode::BodyTooLarge : protocol::ErrorCode::BadRequest,
+                tooLarge ? "The request is too large." : "The request is not valid HTTP."};
+            ServiceAnswer answer;
+            answer.status = protocol::ErrorHttpStatus(error.code);
+            answer.body = nlohmann::json(error).dump();
+            Write(std::move(answer));
+            return;
+        }
+        auto& req = parser_->get();
+        keepAlive_ = req.keep_alive();
+        ServiceRequest request;
+        request.method = std::string(req.method_string());
+        request.target = std::string(req.target());
+        request.body = std::move(req.body());
+        request.token = std::string(req[protocol::kTokenHeader]);
+        request.idempotencyKey = std::string(req[protocol::kIdempotencyHeader]);
+        request.peer = peer_;
+        method_ = request.method;
+        path_ = request.target.substr(0, std::min<std::size_t>(request.target.find('?'), 128));
+        ServiceAnswer admitted = server_.service.Admit(request);
+        if (admitted.status != 0) {
+            Write(std::move(admitted));
+            return;
+        }
+        server_.workers.Submit([self = shared_from_this(),
+                                request = std::move(request)](Connection* db) mutable {
+            ServiceAnswer answer =
+                db ? self->server_.service.Handle(*db, request) : Service::Unavailable();
+            net::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->Write(std::move(answer));
+            });
+        });
+    }
+
+    void Write(ServiceAnswer answer) {
+        res_ = {};
+        res_.version(11);
+        res_.result(static_cast<http::status>(answer.status));
+        res_.set(http::field::content_type, "application/json");
+        res_.set(http::field::cache_control, "no-store");
+        if (answer.retryAfter > 0) {
+            res_.set(http::field::retry_after, std::to_string(answer.retryAfter));
+        }
+        res_.keep_alive(keepAlive_ && !server_.stopping);
+        res_.body() = std::move(answer.body);
+        res_.prepare_payload();
+        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - started_)
+                          .count();
+        std::string line = method_ + " " + path_ + " " + std::to_string(answer.status) + " " +
+                           std::to_string(micros) + "us";
+        if (!answer.failure.empty()) {
+            line += " failure: " + answer.failure.substr(0, 200);
+        }
+        server_.options.log(line);
+        ++server_.requests;
+        if (!served_) {
+            served_ = true;
+            ++server_.served;
+        }
+        http::async_write(stream_, res_,
+                          beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
+    }
+
+    void OnWrite(beast::error_code ec, std::size_t) {
+        --server_.inFlight;
+        if (ec || !res_.keep_alive()) {
+            Close();
+            return;
+        }
+        Read();
+    }
+
+    void Close() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    }
+
+    beast::tcp_stream stream_;
+    HttpServer::Impl& server_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    http::response<http::string_body> res_;
+    std::string peer_;
+    std::string method_;
+    std::string path_;
+    bool keepAlive_ = true;
+    bool served_ = false;
+    std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace
+
+void HttpServer::Impl::Accept() {
+    acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        if (ec) {
+            if (ec == net::error::operation_aborted || stopping) {
+                return;
+            }
+        } else {
+            ++accepted;
+            socket.set_option(tcp::no_delay(true), ec);
+            std::make_shared<Session>(std::move(socket), *this)->Start();
+        }
+        Accept();
+    });
+}
+
+HttpServer::HttpServer(Service& service, WorkerPool& workers, Options options)
+    : impl_(std::make_unique<Impl>(service, workers, std::move(options))) {}
+
+HttpServer::~HttpServer() {
+    Stop(0);
+}
+
+void HttpServer::Start() {
+    Impl& s = *impl_;
+    beast::error_code ec;
+    auto address = net::ip::make_address(s.options.host, ec);
+    if (ec) {
+        throw std::runtime_error("cannot listen on \"" + s.options.host + "\": not an address");
+    }
+    tcp::endpoint endpoint(address, s.options.port);
+    s.acceptor.open(endpoint.protocol(), ec);
+    if (!ec) {
+        s.acceptor.set_option(net::socket_base::reuse_address(true), ec);
+        s.acceptor.bind(endpoint, ec);
+    }
+    if (!ec) {
+        s.acceptor.listen(net::socket_base::max_listen_connections, ec);
+    }
+    if (ec) {
+        throw std::runtime_error("cannot listen on " + s.options.host + ":" +
+                                 std::to_string(s.options.port) + ": " + ec.message());
+    }
+    s.port = s.acceptor.local_endpoint().port();
+    s.ioWork.emplace(s.io.get_executor());
+    for (int i = 0; i < std::max(1, s.options.ioThreads); ++i) {
+        s.ioThreads.emplace_back([&s] { s.io.run(); });
+    }
+    s.Accept();
+    s.acceptThread = std::thread([&s] { s.acceptIo.run(); });
+}
+
+void HttpServer::Stop(double drainSeconds) {
+    Impl& s = *impl_;
+    if (s.stopping.exchange(true)) {
+        return;
+    }
+    if (s.acceptThread.joinable()) {
+        net::post(s.acceptIo, [&s] {
+            beast::error_code ignored;
+            s.acceptor.close(ignored);
+        });
+        s.acceptThread.join();
+    }
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int>(drainSeconds * 1000));
+    while (s.inFlight > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    s.ioWork.reset();
+    s.io.stop();
+    for (std::thread& t : s.ioThreads) {
+        t.join();
+    }
+    s.ioThreads.clear();
+}
+
+std::uint16_t HttpServer::Port() const {
+    return impl_->port;
+}
+
+HttpStats HttpServer::Stats() const {
+    return {impl_->accepted.load(), impl_->served.load(), impl_->requests.load()};
+}
+
+}  // namespace aero::server

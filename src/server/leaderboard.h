@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "protocol/messages.h"
+#include "server/sql.h"
+#include "server/title_settings.h"
+
+// The leaderboard: one statistic whose posted values add up. The board orders by score (highest
+// first), then by who reached that score first, then by account id, so every server reads one
+// order. Positions count from 0.
+//
+// A caller's position is never found by counting the rows ahead of them: board_counts keeps how
+// many entries hold each score at four levels (the exact score, score / 2^6, / 2^12, / 2^18),
+// updated in the same transaction as the score, so a position costs four short range sums (at
+// most 64 rows each below the top level) plus the ties at the caller's own score.
+namespace aero::server {
+
+inline constexpr int kBoardLevels = 4;
+inline constexpr int kBoardShift = 6;
+
+/// Adds each posted value to the caller's total.
+protocol::StatisticsAnswer UpdateStatistics(Connection& db, const TitleSettings& title,
+                                            const std::string& accountId,
+                                            const protocol::StatisticsRequest& request);
+
+/// The window of rows centred on the caller, clipped at the top and bottom of the board. A
+/// caller with no score yet stands last, with 0, behind everyone who has posted.
+protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& title,
+                                         const std::string& accountId,
+                                         const protocol::LeaderboardRequest& request);
+
+/// How many entries stand ahead of the caller's (score, reached) and how many are on the
+/// board; exposed for checks against a plain count.
+struct BoardPosition {
+    bool onBoard = false;
+    std::int64_t position = 0;
+    std::int64_t total = 0;
+};
+BoardPosition FindPosition(Connection& db, const std::string& statistic,
+                           const std::string& accountId);
+
+}  // namespace aero::server

@@ -1,0 +1,151 @@
+#include "server/postgres_store.h"
+
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+namespace aero::server {
+
+namespace {
+
+using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+bool IsRetryableState(const char* state) {
+    // serialization_failure, deadlock_detected, lock_not_available
+    return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0 ||
+                     std::strcmp(state, "55P03") == 0);
+}
+
+void IgnoreNotice(void*, const char*) {}
+
+class PostgresConnection : public Connection {
+  public:
+    explicit PostgresConnection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
+            PQfinish(conn_);
+            throw StoreError("postgresql: cannot connect: " + message, false);
+        }
+        PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
+    }
+
+    ~PostgresConnection() override { PQfinish(conn_); }
+
+    Dialect Kind() const override { return Dialect::Postgres; }
+
+    SqlResult Run(std::string_view sql, std::span<const SqlParam> params) override {
+        const std::string& name = Prepare(sql);
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size());
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            if (std::holds_alternative<std::int64_t>(params[i])) {
+                texts[i] = std::to_string(std::get<std::int64_t>(params[i]));
+                values[i] = texts[i].c_str();
+            } else if (std::holds_alternative<std::string>(params[i])) {
+                values[i] = std::get<std::string>(params[i]).c_str();
+            } else {
+                values[i] = nullptr;
+            }
+        }
+        ResultPtr res(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
+                                     values.data(), nullptr, nullptr, 0),
+                      &PQclear);
+        Check(res.get(), sql);
+        SqlResult result;
+        int rows = PQntuples(res.get());
+        int cols = PQnfields(res.get());
+        result.rows.resize(rows);
+        for (int r = 0; r < rows; ++r) {
+            auto& row = result.rows[r];
+            row.reserve(cols);
+            for (int c = 0; c < cols; ++c) {
+                if (PQgetisnull(res.get(), r, c)) {
+                    row.emplace_back();
+                } else {
+                    row.emplace_back(
+                        std::string(PQgetvalue(res.get(), r, c), PQgetlength(res.get(), r, c)));
+                }
+            }
+        }
+        return result;
+    }
+
+    void Script(std::string_view sql) override {
+        std::string text(sql);
+        ResultPtr res(PQexec(conn_, text.c_str()), &PQclear);
+        Check(res.get(), sql);
+    }
+
+    void Begin(bool) override { Script("BEGIN"); }
+
+  private:
+    const std::string& Prepare(std::string_view sql) {
+        auto it = prepared_.find(std::string(sql));
+        if (it != prepared_.end()) {
+            return it->second;
+        }
+        std::string name = "s" + std::to_string(prepared_.size());
+        std::string text(sql);
+        ResultPtr res(PQprepare(conn_, name.c_str(), text.c_str(), 0, nullptr), &PQclear);
+        Check(res.get(), sql);
+        return prepared_.emplace(std::move(text), std::move(name)).first->second;
+    }
+
+    void Check(PGresult* res, std::string_view sql) {
+        ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+            return;
+        }
+        std::string message = res ? PQresultErrorMessage(res) : PQerrorMessage(conn_);
+        const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+        bool retryable = IsRetryableState(state);
+        if (PQstatus(conn_) == CONNECTION_BAD) {
+            // The server went away; a fresh session needs its statements prepared again.
+            PQreset(conn_);
+            prepared_.clear();
+            retryable = PQstatus(conn_) == CONNECTION_OK;
+        }
+        bool unique = state && std::strcmp(state, "23505") == 0;
+        throw StoreError("postgresql: " + message + " in: " + std::string(sql.substr(0, 80)),
+                         retryable, unique);
+    }
+
+    PGconn* conn_;
+    std::unordered_map<std::string, std::string> prepared_;
+};
+
+}  // namespace
+
+PostgresStore::PostgresStore(std::string url) : url_(std::move(url)) {}
+
+std::unique_ptr<Connection> PostgresStore::Open() {
+    return std::make_unique<PostgresConnection>(url_);
+}
+
+std::string PostgresStore::Describe() const {
+    // postgresql://user:secret@host/db -> postgresql://user:***@host/db; password=... likewise.
+    std::string shown = url_;
+    std::size_t start = shown.find("://");
+    if (start != std::string::npos) {
+        start += 3;
+        std::size_t at = shown.find('@', start);
+        std::size_t slash = shown.find('/', start);
+        if (at != std::string::npos && (slash == std::string::npos || at < slash)) {
+            std::size_t colon = shown.find(':', start);
+            if (colon != std::string::npos && colon < at) {
+                shown.replace(colon + 1, at - colon - 1, "***");
+            }
+        }
+    }
+    for (std::size_t key = shown.find("password="); key != std::string::npos;
+         key = shown.find("password=", key + 1)) {
+        std::size_t from = key + 9;
+        std::size_t to = shown.find('&', from);
+        shown.replace(from, (to == std::string::npos ? shown.size() : to) - from, "***");
+    }
+    return shown;
+}
+
+}  // namespace aero::server

@@ -1,0 +1,266 @@
+#include "server/service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "protocol/messages.h"
+#include "server/accounts.h"
+#include "server/economy.h"
+#include "server/leaderboard.h"
+#include "server/refusal.h"
+
+namespace aero::server {
+
+namespace p = protocol;
+using p::ErrorCode;
+
+namespace {
+
+constexpr int kAttempts = 5;
+constexpr std::size_t kMaxString = 256;
+
+/// One operation, its body already parsed and checked: what runs inside the transaction.
+struct Operation {
+    bool needsSession = true;
+    bool mutating = false;
+    std::function<nlohmann::json(Connection&, const std::string& account, std::int64_t now)> run;
+};
+
+ServiceAnswer ErrorOf(ErrorCode code, const std::string& message) {
+    nlohmann::json j = p::ErrorAnswer{code, message};
+    return {p::ErrorHttpStatus(code), j.dump(), 0, {}};
+}
+
+void CapStrings(const nlohmann::json& j) {
+    if (j.is_string() && j.get_ref<const std::string&>().size() > kMaxString) {
+        throw Refusal(ErrorCode::BadRequest,
+                      "A text field is longer than " + std::to_string(kMaxString) + " bytes.");
+    }
+    if (j.is_structured()) {
+        for (const auto& item : j) {
+            CapStrings(item);
+        }
+    }
+}
+
+template <typename T>
+T Parse(const std::string& body) {
+    T value = p::ParseBody<T>(body);
+    CapStrings(nlohmann::json(value));
+    return value;
+}
+
+Operation Prepare(const std::string& path, const std::string& body, const TitleSettings& title) {
+    const TitleSettings* t = &title;
+    if (path == p::kLoginPath) {
+        auto req = Parse<p::LoginRequest>(body);
+        return {false, true, [t, req](Connection& db, const std::string&, std::int64_t now) {
+                    return nlohmann::json(Login(db, *t, req, now));
+                }};
+    }
+    if (path == p::kDisplayNamePath) {
+        auto req = Parse<p::DisplayNameRequest>(body);
+        return {true, true, [req](Connection& db, const std::string& account, std::int64_t) {
+                    return nlohmann::json(SetDisplayName(db, account, req));
+                }};
+    }
+    if (path == p::kRecoveryPath) {
+        // The password is hashed here, before the transaction, and never kept in the request.
+        auto credentials = PrepareRecovery(Parse<p::RecoveryRequest>(body));
+        return {true, true,
+                [credentials](Connection& db, const std::string& account, std::int64_t) {
+                    return nlohmann::json(AddRecovery(db, account, credentials));
+                }};
+    }
+    if (path == p::kLeaderboardPath) {
+        auto req = Parse<p::LeaderboardRequest>(body);
+        return {true, false, [t, req](Connection& db, const std::string& account, std::int64_t) {
+                    return nlohmann::json(AroundPlayer(db, *t, account, req));
+                }};
+    }
+    if (path == p::kStatisticsPath) {
+        auto req = Parse<p::StatisticsRequest>(body);
+        return {true, true, [t, req](Connection& db, const std::string& account, std::int64_t) {
+                    return nlohmann::json(UpdateStatistics(db, *t, account, req));
+                }};
+    }
+    if (path == p::kInventoryPath) {
+        if (!body.empty()) {
+            p::ParseBody<nlohmann::json>(body);
+        }
+        return {true, false, [](Connection& db, const std::string& account, std::int64_t) {
+                    return nlohmann::json(GetInventory(db, account));
+                }};
+    }
+    if (path == p::kAddCurrencyPath) {
+        auto req = Parse<p::AddCurrencyRequest>(body);
+        return {true, true, [t, req](Connection& db, const std::string& account, std::int64_t now) {
+                    return nlohmann::json(AddCurrency(db, *t, account, req, now));
+                }};
+    }
+    if (path == p::kCatalogPath) {
+        auto req = Parse<p::CatalogRequest>(body);
+        return {true, false, [t, req](Connection& db, const std::string&, std::int64_t) {
+                    return nlohmann::json(GetCatalog(db, *t, req));
+                }};
+    }
+    if (path == p::kPurchasePath) {
+        auto req = Parse<p::PurchaseRequest>(body);
+        return {true, true, [t, req](Connection& db, const std::string& account, std::int64_t now) {
+                    return nlohmann::json(Purchase(db, *t, account, req, now));
+                }};
+    }
+    throw std::logic_error("no operation at " + path);
+}
+
+bool ValidKey(const std::string& key) {
+    if (key.size() > 64) {
+        return false;
+    }
+    for (char c : key) {
+        if (c <= 0x20 || c >= 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ServiceAnswer RunOnce(Connection& db, const Operation& op, const ServiceRequest& request,
+                      const std::string& path, std::int64_t now) {
+    Transaction tx(db, op.mutating);
+    std::string account = op.needsSession ? Authenticate(db, request.token, now) : "";
+    if (!op.mutating || request.idempotencyKey.empty() || !op.needsSession) {
+        ServiceAnswer answer{200, op.run(db, account, now).dump(), 0, {}};
+        tx.Commit();
+        return answer;
+    }
+    SqlResult claimed = db.Run(
+        "INSERT INTO idempotency (account_id, key, operation, status, body, created_at) "
+        "VALUES ($1, $2, $3, 0, '', $4) ON CONFLICT (account_id, key) DO NOTHING RETURNING key",
+        {account, request.idempotencyKey, path, now});
+    if (claimed.Empty()) {
+        SqlResult first = db.Run(
+            "SELECT operation, status, body FROM idempotency WHERE account_id = $1 AND key = $2",
+            {account, request.idempotencyKey});
+        if (first.Text(0, 0) != path) {
+            throw Refusal(ErrorCode::IdempotencyKeyReused,
+                          "This request key was already used for another operation.");
+        }
+        return {static_cast<int>(first.Int(0, 1)), first.Text(0, 2), 0, {}};
+    }
+    ServiceAnswer answer;
+    db.Script("SAVEPOINT operation");
+    try {
+        answer = {200, op.run(db, account, now).dump(), 0, {}};
+    } catch (const Refusal& refusal) {
+        db.Script("ROLLBACK TO SAVEPOINT operation");
+        answer = ErrorOf(refusal.Code(), refusal.what());
+    }
+    db.Run("UPDATE idempotency SET status = $3, body = $4 WHERE account_id = $1 AND key = $2",
+           {account, request.idempotencyKey, std::int64_t{answer.status}, answer.body});
+    tx.Commit();
+    return answer;
+}
+
+}  // namespace
+
+std::int64_t WallClockSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Service::Service(TitleSettings title, Clock clock)
+    : title_(std::move(title)),
+      clock_(clock ? std::move(clock) : Clock(WallClockSeconds)),
+      byAddress_(title_.addressRatePerSecond, title_.burst * 10),
+      byToken_(title_.tokenRatePerSecond, title_.burst) {}
+
+ServiceAnswer Service::Unavailable() {
+    ServiceAnswer answer =
+        ErrorOf(ErrorCode::Internal, "The service cannot reach its database; please try again.");
+    answer.failure = "no database connection";
+    return answer;
+}
+
+ServiceAnswer Service::Admit(const ServiceRequest& request) {
+    if (request.body.size() > kMaxBody) {
+        return ErrorOf(ErrorCode::BodyTooLarge, "The request is too large.");
+    }
+    int wait = byAddress_.Admit(request.peer);
+    if (wait == 0 && !request.token.empty()) {
+        wait = byToken_.Admit(request.token);
+    }
+    if (wait > 0) {
+        ServiceAnswer answer =
+            ErrorOf(ErrorCode::RateLimited, "Too many requests; please wait a moment.");
+        answer.retryAfter = wait;
+        return answer;
+    }
+    return {0, "", 0, {}};
+}
+
+ServiceAnswer Service::Handle(Connection& db, const ServiceRequest& request) {
+    std::string path = request.target.substr(0, request.target.find('?'));
+    try {
+        if (path == p::kHealthPath) {
+            if (request.method != "GET") {
+                return ErrorOf(ErrorCode::MethodNotAllowed, "Use GET for the health check.");
+            }
+            db.Run("SELECT 1");
+            return {200, R"({"status":"ok"})", 0, {}};
+        }
+        if (request.body.size() > kMaxBody) {
+            return ErrorOf(ErrorCode::BodyTooLarge, "The request is too large.");
+        }
+        if (!ValidKey(request.idempotencyKey)) {
+            return ErrorOf(ErrorCode::BadRequest,
+                           "The request key must be up to 64 printable characters.");
+        }
+        static constexpr const char* kPaths[] = {
+            p::kLoginPath,       p::kDisplayNamePath, p::kRecoveryPath,
+            p::kLeaderboardPath, p::kStatisticsPath,  p::kInventoryPath,
+            p::kAddCurrencyPath, p::kCatalogPath,     p::kPurchasePath};
+        if (std::find(std::begin(kPaths), std::end(kPaths), path) == std::end(kPaths)) {
+            return ErrorOf(ErrorCode::NotFound,
+                           "There is no operation at " + path.substr(0, 64) + ".");
+        }
+        if (request.method != "POST") {
+            return ErrorOf(ErrorCode::MethodNotAllowed, "Use POST for " + path + ".");
+        }
+        Operation op;
+        try {
+            op = Prepare(path, request.body, title_);
+        } catch (const std::exception&) {
+            // A caller without a live session learns that first, whatever its body holds.
+            if (path != p::kLoginPath) {
+                Transaction tx(db, false);
+                Authenticate(db, request.token, clock_());
+            }
+            throw;
+        }
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return RunOnce(db, op, request, path, clock_());
+            } catch (const StoreError& e) {
+                if (!e.Retryable() || attempt == kAttempts) {
+                    throw;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(attempt * attempt));
+            }
+        }
+    } catch (const Refusal& refusal) {
+        return ErrorOf(refusal.Code(), refusal.what());
+    } catch (const p::ProtocolError& e) {
+        return ErrorOf(ErrorCode::BadRequest, e.what());
+    } catch (const std::exception& e) {
+        ServiceAnswer answer = ErrorOf(
+            ErrorCode::Internal, "The service could not complete the request; please try again.");
+        answer.failure = e.what();
+        return answer;
+    }
+}
+
+}  // namespace aero::server

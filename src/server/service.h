@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/rate_limiter.h"
+#include "server/sql.h"
+#include "server/title_settings.h"
+
+namespace aero::server {
+
+/// One request as the transport hands it over.
+struct ServiceRequest {
+    std::string method;
+    std::string target;
+    std::string body;
+    std::string token;
+    std::string idempotencyKey;
+    std::string peer;
+};
+
+struct ServiceAnswer {
+    int status = 200;
+    std::string body;
+    /// Seconds, for a 429; 0 otherwise.
+    int retryAfter = 0;
+    /// For the server's own log: what went wrong inside a 500. Never sent.
+    std::string failure;
+};
+
+/// The operations of the service, free of any transport: routing, body checks, sessions,
+/// idempotency and the transaction around each operation. Handle runs on a database worker with
+/// that worker's connection; Admit runs anywhere and touches no database.
+class Service {
+  public:
+    using Clock = std::function<std::int64_t()>;  // seconds since the epoch
+
+    static constexpr std::size_t kMaxBody = 16 * 1024;
+
+    Service(TitleSettings title, Clock clock);
+
+    /// Refuses, before any database work, a request over its rate (per address and per token)
+    /// or with a body over the cap; an answer with status 0 lets it through.
+    ServiceAnswer Admit(const ServiceRequest& request);
+
+    ServiceAnswer Handle(Connection& db, const ServiceRequest& request);
+
+    /// The answer when no database connection can be had.
+    static ServiceAnswer Unavailable();
+
+    const TitleSettings& Title() const { return title_; }
+
+  private:
+    TitleSettings title_;
+    Clock clock_;
+    RateLimiter byAddress_;
+    RateLimiter byToken_;
+};
+
+/// The wall clock in seconds.
+std::int64_t WallClockSeconds();
+
+}  // namespace aero::server

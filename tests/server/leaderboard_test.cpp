@@ -1,0 +1,149 @@
+#include "server/leaderboard.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "protocol/messages.h"
+#include "server/test_backend.h"
+
+namespace aero::server {
+namespace {
+
+namespace p = protocol;
+using nlohmann::json;
+using testing::StoreKind;
+using testing::TestBackend;
+using testing::TestClient;
+using testing::TestDatabase;
+
+class LeaderboardTest : public ::testing::TestWithParam<StoreKind> {
+  protected:
+    void SetUp() override {
+        AERO_SKIP_UNLESS_AVAILABLE(db_);
+        backend_ = std::make_unique<TestBackend>(db_);
+        client_ = std::make_unique<TestClient>(backend_->Port());
+    }
+
+    std::string Player(const std::string& name, const std::vector<int>& posts) {
+        std::string token = backend_->Login(*client_, "dev-" + name, "FR");
+        client_->Post(p::kDisplayNamePath, {{"displayName", name}}, token);
+        for (int value : posts) {
+            auto r = client_->Post(p::kStatisticsPath,
+                                   {{"statistics", {{{"statisticName", "XP"}, {"value", value}}}}},
+                                   token);
+            EXPECT_EQ(r.status, 200) << r.body;
+        }
+        return token;
+    }
+
+    /// "name:position:score" for each row of the caller's window.
+    std::vector<std::string> Window(const std::string& token, int rows) {
+        auto r = client_->Post(p::kLeaderboardPath, {{"statisticName", "XP"}, {"maxResults", rows}},
+                               token);
+        EXPECT_EQ(r.status, 200) << r.body;
+        std::vector<std::string> out;
+        for (const auto& e : r.body.get<p::LeaderboardAnswer>().entries) {
+            out.push_back(e.profile.displayName + ":" + std::to_string(e.position) + ":" +
+                          std::to_string(e.statValue));
+        }
+        return out;
+    }
+
+    TestDatabase db_{GetParam()};
+    std::unique_ptr<TestBackend> backend_;
+    std::unique_ptr<TestClient> client_;
+};
+
+TEST_P(LeaderboardTest, SumsOrdersTiesByArrivalAndCentresTheWindow) {
+    // Bea reaches 300 before Cid does, so she ranks ahead of him.
+    std::string ann = Player("Ann", {500});
+    std::string bea = Player("Bea", {100, 200});
+    std::string cid = Player("Cid", {300});
+    std::string dan = Player("Dan", {50});
+    std::string eve = Player("Eve", {10, 0});
+    std::string fay = Player("Fay", {});  // never posted: last, with 0
+
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Window(cid, 3), (V{"Bea:1:300", "Cid:2:300", "Dan:3:50"}));
+    EXPECT_EQ(Window(ann, 3), (V{"Ann:0:500", "Bea:1:300", "Cid:2:300"})) << "clipped at the top";
+    EXPECT_EQ(Window(eve, 3), (V{"Cid:2:300", "Dan:3:50", "Eve:4:10"})) << "caller at the bottom";
+    EXPECT_EQ(Window(fay, 3), (V{"Dan:3:50", "Eve:4:10", "Fay:5:0"}));
+    EXPECT_EQ(Window(cid, 10).size(), 5u) << "the scoreless caller is not shown to others";
+    EXPECT_EQ(Window(fay, 10).size(), 6u);
+    EXPECT_EQ(Window(bea, 1), (V{"Bea:1:300"}));
+
+    // A new post moves Dan past both, as the latest to reach his new total.
+    Player("Dan2", {});
+    client_->Post(p::kStatisticsPath, {{"statistics", {{{"statisticName", "XP"}, {"value", 450}}}}},
+                  dan);
+    EXPECT_EQ(Window(dan, 3), (V{"Ann:0:500", "Dan:1:500", "Bea:2:300"}));
+
+    auto r = client_->Post(p::kLeaderboardPath, {{"statisticName", "XP"}, {"maxResults", 2}}, ann);
+    auto entry = r.body["entries"][0];
+    EXPECT_EQ(entry["profile"]["locations"][0]["countryCode"], "FR");
+    EXPECT_EQ(entry["accountId"].get<std::string>().size(), 16u);
+}
+
+TEST_P(LeaderboardTest, Refusals) {
+    std::string token = Player("Ann", {});
+    struct Case {
+        const char* path;
+        json body;
+        const char* code;
+    };
+    const Case cases[] = {
+        {p::kLeaderboardPath, {{"statisticName", "Gold"}, {"maxResults", 10}}, "unknown_statistic"},
+        {p::kLeaderboardPath, {{"statisticName", "XP"}, {"maxResults", 0}}, "bad_request"},
+        {p::kLeaderboardPath, {{"statisticName", "XP"}, {"maxResults", 101}}, "bad_request"},
+        {p::kStatisticsPath,
+         {{"statistics", {{{"statisticName", "Gold"}, {"value", 1}}}}},
+         "unknown_statistic"},
+        {p::kStatisticsPath,
+         {{"statistics", {{{"statisticName", "XP"}, {"value", -1}}}}},
+         "value_invalid"},
+        {p::kStatisticsPath,
+         {{"statistics", {{{"statisticName", "XP"}, {"value", 1000001}}}}},
+         "value_invalid"},
+        {p::kStatisticsPath, {{"statistics", json::array()}}, "bad_request"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(client_->Post(c.path, c.body, token).Code(), c.code) << c.body;
+    }
+}
+
+TEST_P(LeaderboardTest, PositionsAgreeWithACountOverManyBuckets) {
+    // Scores spread over all three count levels, with ties.
+    std::mt19937 rng(7);
+    std::vector<std::string> ids;
+    auto db = db_.Open()->Open();
+    TitleSettings title = TestBackend::TestTitle();
+    for (int i = 0; i < 120; ++i) {
+        std::string token = backend_->Login(*client_, "dev-" + std::to_string(i));
+        int posts = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < posts; ++k) {
+            int value = (rng() % 4 == 0) ? 1024 * static_cast<int>(rng() % 3)
+                                         : static_cast<int>(rng() % 1000000);
+            client_->Post(p::kStatisticsPath,
+                          {{"statistics", {{{"statisticName", "XP"}, {"value", value}}}}}, token);
+        }
+    }
+    SqlResult all = db->Run(
+        "SELECT account_id FROM board WHERE statistic = 'XP' "
+        "ORDER BY score DESC, reached, account_id");
+    ASSERT_EQ(all.Size(), 120u);
+    for (std::size_t i = 0; i < all.Size(); ++i) {
+        BoardPosition pos = FindPosition(*db, "XP", all.Text(i, 0));
+        EXPECT_TRUE(pos.onBoard);
+        EXPECT_EQ(pos.position, static_cast<std::int64_t>(i));
+        EXPECT_EQ(pos.total, 120);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardTest,
+                         ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         testing::KindName);
+
+}  // namespace
+}  // namespace aero::server
