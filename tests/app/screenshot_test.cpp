@@ -174,8 +174,8 @@ ShotCase Run() {
 // frame 200 the splash is over and nobody has pressed start; at frame 420 the bot pilot, which
 // outlives the switch from the splash, has been flying a run for seconds.
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest, ::testing::Values(Splash(), Menu(), Run()),
-                         [](const ::testing::TestParamInfo<ShotCase>& info) {
-                             return info.param.name;
+                         [](const ::testing::TestParamInfo<ShotCase>& shot) {
+                             return shot.param.name;
                          });
 
 TEST(ScreenshotErrors, UnwritablePathFails) {

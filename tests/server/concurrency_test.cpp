@@ -111,15 +111,14 @@ TEST_P(ConcurrencyTest, BalancesMatchTheLedgerAndNothingIsOwnedTwice) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ConcurrencyTest,
-                         ::testing::Values(Setup{StoreKind::Sqlite, 1},
-                                           Setup{StoreKind::Postgres, 1},
-                                           Setup{StoreKind::Postgres, 2}),
-                         [](const auto& info) {
-                             return std::string(info.param.kind == StoreKind::Sqlite ? "Sqlite"
-                                                                                     : "Postgres") +
-                                    "_" + std::to_string(info.param.servers) + "Servers";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Stores, ConcurrencyTest,
+    ::testing::Values(Setup{StoreKind::Sqlite, 1}, Setup{StoreKind::Postgres, 1},
+                      Setup{StoreKind::Postgres, 2}),
+    [](const auto& setup) {
+        return std::string(setup.param.kind == StoreKind::Sqlite ? "Sqlite" : "Postgres") + "_" +
+               std::to_string(setup.param.servers) + "Servers";
+    });
 
 }  // namespace
 }  // namespace aero::server

@@ -30,8 +30,8 @@ class Pickup : public Behaviour {
   protected:
     using RosterList = std::vector<Ref<GameObject>> EnemyRoster::*;
 
-    Pickup(float destroyTime, RosterList list, GameSoundType collectSound)
-        : destroyTime(destroyTime), list_(list), collectSound_(collectSound) {}
+    Pickup(float lifetime, RosterList list, GameSoundType collectSound)
+        : destroyTime(lifetime), list_(list), collectSound_(collectSound) {}
 
     void OnSpawned() override;
     /// A collider whose object has no health (scenery, a bullet) leaves the pickup where it is.

@@ -10,8 +10,8 @@ namespace aero {
 /// One entry of the power ranking: a plane and its power figure.
 class ListOrderByPower {
   public:
-    ListOrderByPower(float power, std::shared_ptr<PlaneData> data)
-        : power(power), data(std::move(data)) {}
+    ListOrderByPower(float planePower, std::shared_ptr<PlaneData> plane)
+        : power(planePower), data(std::move(plane)) {}
 
     float power;
     std::shared_ptr<PlaneData> data;

@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Inverse distance from the min distance, clamped at the max distance (100 m).
         Placement{"20 m ahead", 0.0f, 1.0f, {0, 0, 20}, 0, 0.6f / 20.0f},
         Placement{"beyond the max distance", 0.0f, 1.0f, {0, 0, 400}, 0, 0.6f / 100.0f}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& placement) { return "Case" + std::to_string(placement.index); });
 
 TEST_F(OpenALDeviceTest, NullDriverOpensPlaysEndsAndCachesBuffers) {
     EXPECT_EXIT(

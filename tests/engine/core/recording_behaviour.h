@@ -13,8 +13,8 @@ namespace aero::test {
 /// for that hook, if any.
 class RecordingBehaviour : public Behaviour {
   public:
-    RecordingBehaviour(std::vector<std::string>& journal, std::string tag, int order = 0)
-        : journal(&journal), tag(std::move(tag)), order(order) {}
+    RecordingBehaviour(std::vector<std::string>& into, std::string name, int executionOrder = 0)
+        : journal(&into), tag(std::move(name)), order(executionOrder) {}
 
     std::vector<std::string>* journal;
     std::string tag;

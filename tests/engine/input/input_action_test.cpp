@@ -115,11 +115,11 @@ TEST_F(InputActions, TypesAndInteractionsTurnValueChangesIntoPhases) {
         for (std::size_t i = 0; i < c.values.size(); ++i) {
             input.QueueValue("<Gamepad>/rightTrigger", c.values[i]);
             Frames();
-            std::string frame;
+            std::string thisFrame;
             for (const std::string& entry : phases.Take()) {
-                frame += (frame.empty() ? "" : ", ") + entry.substr(2);  // drop "A."
+                thisFrame += (thisFrame.empty() ? "" : ", ") + entry.substr(2);  // drop "A."
             }
-            frames += (i == 0 ? "" : " | ") + frame;
+            frames += (i == 0 ? "" : " | ") + thisFrame;
         }
         EXPECT_EQ(frames, c.expected);
         input.QueueValue("<Gamepad>/rightTrigger", 0.0f);

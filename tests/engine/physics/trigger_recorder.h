@@ -15,9 +15,9 @@ namespace aero::test {
 /// Logs each OnTriggerEnter it hears as "<own object> <- <other object>", then runs `reaction`.
 class TriggerRecorder : public Behaviour {
   public:
-    explicit TriggerRecorder(std::vector<std::string>& journal,
-                             std::function<void(Collider&)> reaction = nullptr)
-        : journal(&journal), reaction(std::move(reaction)) {}
+    explicit TriggerRecorder(std::vector<std::string>& into,
+                             std::function<void(Collider&)> onEnter = nullptr)
+        : journal(&into), reaction(std::move(onEnter)) {}
 
     std::vector<std::string>* journal;
     std::function<void(Collider&)> reaction;

@@ -63,8 +63,8 @@ class PointerRecorder : public Behaviour,
                         public IPointerUpHandler,
                         public IPointerClickHandler {
   public:
-    PointerRecorder(std::vector<std::string>& journal, std::string tag)
-        : journal(&journal), tag(std::move(tag)) {}
+    PointerRecorder(std::vector<std::string>& into, std::string name)
+        : journal(&into), tag(std::move(name)) {}
 
     std::vector<std::string>* journal;
     std::string tag;
