@@ -42,7 +42,8 @@ struct CommandLine {
     bool noiseSample = false;
 
     bool RunsAuthoringCommand() const {
-        return orderPlanes || setupGameSound || addSoundToAllButtons || islandCommand || noiseSample;
+        return orderPlanes || setupGameSound || addSoundToAllButtons || islandCommand ||
+               noiseSample;
     }
 };
 

@@ -18,7 +18,8 @@ bool ParsePoint(std::string_view line, float (&coordinates)[3]) {
         while (at < line.size() && blank(line[at])) {
             ++at;
         }
-        const auto [end, error] = std::from_chars(line.data() + at, line.data() + line.size(), value);
+        const auto [end, error] =
+            std::from_chars(line.data() + at, line.data() + line.size(), value);
         if (error != std::errc() || !std::isfinite(value) ||
             (end != line.data() + line.size() && !blank(*end))) {
             return false;

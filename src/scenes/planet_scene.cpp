@@ -32,8 +32,8 @@ void AddLabels(PlanetViewer& viewer) {
     canvasObject->AddComponent<Canvas>();
     Transform& screen = canvasObject->transform();
     Text* help = UiBuilder::AddLabel(
-        screen, "Keys", "A / D  steer     N  new continents     - / =  resolution     M  faces",
-        34, Text::Alignment::MiddleCenter);
+        screen, "Keys", "A / D  steer     N  new continents     - / =  resolution     M  faces", 34,
+        Text::Alignment::MiddleCenter);
     help->color = kLabelColour;
     UiBuilder::Place(help->gameObject(), {0.5f, 0}, {0.5f, 0}, {1800, 60}, {0, 50});
     Text* status = UiBuilder::AddLabel(screen, "Status", "", 30, Text::Alignment::MiddleCenter);

@@ -30,8 +30,16 @@ float ColorGenerator::PercentFromHeight(float heightPercent) const {
     const float blendRange = settings->biomeColorSettings.blendAmount / 2 + 0.001f;
     float index = 0;
     for (std::size_t i = 0; i < biomes.size(); ++i) {
-        const float w =
-            Mathf::InverseLerp(-blendRange, blendRange, heightPercent - biomes[i].startHeight);
+        const float d = heightPercent - biomes[i].startHeight;
+        // Clear of the border the weight is exactly 0 or 1, as the clamped division would give.
+        if (d <= -blendRange) {
+            continue;
+        }
+        if (d >= blendRange) {
+            index = static_cast<float>(i);
+            continue;
+        }
+        const float w = Mathf::InverseLerp(-blendRange, blendRange, d);
         index = index * (1 - w) + static_cast<float>(i) * w;
     }
     return index / static_cast<float>(std::max(1, static_cast<int>(biomes.size()) - 1));
@@ -39,8 +47,8 @@ float ColorGenerator::PercentFromHeight(float heightPercent) const {
 
 float ColorGenerator::BiomePercentFromPoint(Vector3 p) const {
     const auto& biome = settings->biomeColorSettings;
-    const float heightPercent = (p.y + 1) / 2 + (biomeNoiseFilter->Evaluate(p) - biome.noiseOffset) *
-                                                    biome.noiseStrength;
+    const float heightPercent =
+        (p.y + 1) / 2 + (biomeNoiseFilter->Evaluate(p) - biome.noiseOffset) * biome.noiseStrength;
     return PercentFromHeight(heightPercent);
 }
 

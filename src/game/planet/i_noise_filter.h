@@ -11,7 +11,7 @@ namespace aero::PlanetGeneration {
 class INoiseFilter {
   public:
     /// Floats of scratch space a batch evaluation needs per point.
-    static constexpr std::size_t kScratchPerPoint = 5;
+    static constexpr std::size_t kScratchPerPoint = 2;
 
     virtual ~INoiseFilter() = default;
 

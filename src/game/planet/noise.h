@@ -41,6 +41,10 @@ class Noise {
     /// As above on the given path; Path::Vector falls back to Reference without AVX2.
     void Evaluate(const float* x, const float* y, const float* z, float* out, std::size_t count,
                   Path path) const;
+    /// Noise at each point × frequency + offset (worked out in float as Vector3 does), on the
+    /// fastest path: one octave of a noise filter.
+    void Evaluate(const float* x, const float* y, const float* z, float* out, std::size_t count,
+                  float frequency, Vector3 offset) const;
 
     /// True when this processor runs Path::Vector.
     static bool VectorPathAvailable();
@@ -60,14 +64,21 @@ class Noise {
     std::vector<std::int32_t> _random;
     /// _random[n] % 12 for every n, the gradient a hashed corner ends at.
     std::array<std::uint8_t, 2 * RandomSize> gradientOf_{};
+    /// The hash's two inner steps in one: entry j × 257 + k is _random[j + _random[k]], for j
+    /// and k from 0 to 256 (a cell index plus a corner offset).
+    std::vector<std::uint8_t> inner_;
 };
 
 namespace detail {
 
-/// The AVX2 batch over a table of 512 hash entries and their gradients; any count.
-void EvaluateNoiseAvx2(const std::int32_t* random, const std::uint8_t* gradientOf,
-                       const float* x, const float* y, const float* z, float* out,
-                       std::size_t count);
+/// Rows and columns of Noise's folded inner hash table.
+inline constexpr int kInnerSide = Noise::RandomSize + 1;
+
+/// The AVX2 batch over the folded inner hash table and the gradient of every outer entry, at
+/// each point × frequency + offset; any count.
+void EvaluateNoiseAvx2(const std::uint8_t* inner, const std::uint8_t* gradientOf, const float* x,
+                       const float* y, const float* z, float* out, std::size_t count,
+                       float frequency, Vector3 offset);
 
 }  // namespace detail
 

@@ -13,6 +13,13 @@ struct Corner {
     __m256d u, v, w;
 };
 
+/// The low halves of four 64-bit lane masks, as four 32-bit lane masks.
+[[gnu::target("avx2")]] inline __m128i Narrow(__m256d mask) {
+    const __m256i lows = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(mask),
+                                                     _mm256_setr_epi32(0, 2, 4, 6, 0, 0, 0, 0));
+    return _mm256_castsi256_si128(lows);
+}
+
 [[gnu::target("avx2")]] inline __m256d Contribution(const Corner& c, __m128i gradient) {
     // Grad3 by bits: entries 0–7 have x = ±1 by bit 0; 0–3 have y = ±1 by bit 1 and z = 0;
     // 4–7 have y = 0 and z = ±1 by bit 1; 8–11 have x = 0, y = ±1 by bit 0, z = ±1 by bit 1.
@@ -41,22 +48,31 @@ struct Corner {
     return _mm256_and_pd(mask, _mm256_set1_pd(1.0));
 }
 
-[[gnu::target("avx2")]] void EvaluateFour(const std::int32_t* p, const std::uint8_t* gradientOf,
-                                          const float* xs, const float* ys, const float* zs,
-                                          float* out) {
-    const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(xs));
-    const __m256d y = _mm256_cvtps_pd(_mm_loadu_ps(ys));
-    const __m256d z = _mm256_cvtps_pd(_mm_loadu_ps(zs));
-    const __m256d s = _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(x, y), z),
-                                    _mm256_set1_pd(Noise::F3));
+/// The point scaling in float, as Vector3's p × frequency + offset does it.
+struct Scaling {
+    __m128 frequency, x, y, z;
+};
+
+[[gnu::target("avx2")]] inline __m256d Scaled(const float* from, __m128 frequency, __m128 offset) {
+    return _mm256_cvtps_pd(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(from), frequency), offset));
+}
+
+[[gnu::target("avx2")]] void EvaluateFour(const std::uint8_t* inner, const std::uint8_t* gradientOf,
+                                          const Scaling& scaling, const float* xs, const float* ys,
+                                          const float* zs, float* out) {
+    const __m256d x = Scaled(xs, scaling.frequency, scaling.x);
+    const __m256d y = Scaled(ys, scaling.frequency, scaling.y);
+    const __m256d z = Scaled(zs, scaling.frequency, scaling.z);
+    const __m256d s =
+        _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(x, y), z), _mm256_set1_pd(Noise::F3));
     const __m256d i = _mm256_floor_pd(_mm256_add_pd(x, s));
     const __m256d j = _mm256_floor_pd(_mm256_add_pd(y, s));
     const __m256d k = _mm256_floor_pd(_mm256_add_pd(z, s));
     // The cell indices are whole numbers, so their double sum is the integer sum exactly.
-    const __m256d t = _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(i, j), k),
-                                    _mm256_set1_pd(Noise::G3));
-    Corner c0{_mm256_sub_pd(x, _mm256_sub_pd(i, t)), _mm256_sub_pd(y, _mm256_sub_pd(j, t)),
-              _mm256_sub_pd(z, _mm256_sub_pd(k, t))};
+    const __m256d t =
+        _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(i, j), k), _mm256_set1_pd(Noise::G3));
+    const Corner c0{_mm256_sub_pd(x, _mm256_sub_pd(i, t)), _mm256_sub_pd(y, _mm256_sub_pd(j, t)),
+                    _mm256_sub_pd(z, _mm256_sub_pd(k, t))};
 
     const __m256d xy = _mm256_cmp_pd(c0.u, c0.v, _CMP_GE_OQ);
     const __m256d yz = _mm256_cmp_pd(c0.v, c0.w, _CMP_GE_OQ);
@@ -69,26 +85,39 @@ struct Corner {
     const __m256d j2 = _mm256_or_pd(_mm256_andnot_pd(xy, all), yz);
     const __m256d k2 = _mm256_andnot_pd(_mm256_and_pd(yz, _mm256_or_pd(xy, xz)), all);
 
-    // The hash walks the table lane by lane; the vector units meanwhile work out the corners.
-    alignas(16) std::int32_t cell[3][4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(cell[0]), _mm256_cvtpd_epi32(i));
-    _mm_store_si128(reinterpret_cast<__m128i*>(cell[1]), _mm256_cvtpd_epi32(j));
-    _mm_store_si128(reinterpret_cast<__m128i*>(cell[2]), _mm256_cvtpd_epi32(k));
-    const int bits[6] = {_mm256_movemask_pd(i1), _mm256_movemask_pd(j1), _mm256_movemask_pd(k1),
-                         _mm256_movemask_pd(i2), _mm256_movemask_pd(j2), _mm256_movemask_pd(k2)};
-    alignas(16) std::int32_t gradient[4][4];
-    for (int lane = 0; lane < 4; ++lane) {
-        const int ii = cell[0][lane] & 255;
-        const int jj = cell[1][lane] & 255;
-        const int kk = cell[2][lane] & 255;
-        const int a1 = (bits[0] >> lane) & 1, b1 = (bits[1] >> lane) & 1;
-        const int c1 = (bits[2] >> lane) & 1, a2 = (bits[3] >> lane) & 1;
-        const int b2 = (bits[4] >> lane) & 1, c2 = (bits[5] >> lane) & 1;
-        gradient[0][lane] = gradientOf[ii + p[jj + p[kk]]];
-        gradient[1][lane] = gradientOf[ii + a1 + p[jj + b1 + p[kk + c1]]];
-        gradient[2][lane] = gradientOf[ii + a2 + p[jj + b2 + p[kk + c2]]];
-        gradient[3][lane] = gradientOf[ii + 1 + p[jj + 1 + p[kk + 1]]];
-    }
+    // Table indices of every corner, worked out four lanes at a time: the outer index
+    // ii + offset, and the folded inner index (jj + offset) × 257 + kk + offset.
+    const __m128i byte = _mm_set1_epi32(255);
+    const __m128i ii = _mm_and_si128(_mm256_cvtpd_epi32(i), byte);
+    const __m128i jj = _mm_and_si128(_mm256_cvtpd_epi32(j), byte);
+    const __m128i kk = _mm_and_si128(_mm256_cvtpd_epi32(k), byte);
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i row = _mm_set1_epi32(kInnerSide);
+    const __m128i base = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(jj, 8), jj), kk);
+    alignas(16) std::int32_t outer[4][4];
+    alignas(16) std::int32_t innerIndex[4][4];
+    const auto store = [](std::int32_t* to, __m128i value) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(to), value);
+    };
+    store(outer[0], ii);
+    store(outer[1], _mm_sub_epi32(ii, Narrow(i1)));
+    store(outer[2], _mm_sub_epi32(ii, Narrow(i2)));
+    store(outer[3], _mm_add_epi32(ii, one));
+    store(innerIndex[0], base);
+    store(innerIndex[1], _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(j1), row),
+                                                           _mm_and_si128(Narrow(k1), one))));
+    store(innerIndex[2], _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(j2), row),
+                                                           _mm_and_si128(Narrow(k2), one))));
+    store(innerIndex[3], _mm_add_epi32(base, _mm_add_epi32(row, one)));
+
+    // The hash walks the tables lane by lane; the vector units meanwhile work out the corners.
+    // The gradients are put together in registers: a wide load of narrow stores would wait.
+    const auto gradients = [&](int c) {
+        const auto g = [&](int lane) {
+            return static_cast<int>(gradientOf[outer[c][lane] + inner[innerIndex[c][lane]]]);
+        };
+        return _mm_setr_epi32(g(0), g(1), g(2), g(3));
+    };
 
     const __m256d g3 = _mm256_set1_pd(Noise::G3);
     const __m256d f3 = _mm256_set1_pd(Noise::F3);
@@ -102,25 +131,24 @@ struct Corner {
     const Corner c3{_mm256_sub_pd(c0.u, half), _mm256_sub_pd(c0.v, half),
                     _mm256_sub_pd(c0.w, half)};
 
-    const auto load = [&gradient](int corner) {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(gradient[corner]));
-    };
-    __m256d sum = Contribution(c0, load(0));
-    sum = _mm256_add_pd(sum, Contribution(c1, load(1)));
-    sum = _mm256_add_pd(sum, Contribution(c2, load(2)));
-    sum = _mm256_add_pd(sum, Contribution(c3, load(3)));
+    __m256d sum = Contribution(c0, gradients(0));
+    sum = _mm256_add_pd(sum, Contribution(c1, gradients(1)));
+    sum = _mm256_add_pd(sum, Contribution(c2, gradients(2)));
+    sum = _mm256_add_pd(sum, Contribution(c3, gradients(3)));
     _mm_storeu_ps(out, _mm_mul_ps(_mm256_cvtpd_ps(sum), _mm_set1_ps(32.0f)));
 }
 
 }  // namespace
 
-[[gnu::target("avx2")]] void EvaluateNoiseAvx2(const std::int32_t* random,
+[[gnu::target("avx2")]] void EvaluateNoiseAvx2(const std::uint8_t* inner,
                                                const std::uint8_t* gradientOf, const float* x,
                                                const float* y, const float* z, float* out,
-                                               std::size_t count) {
+                                               std::size_t count, float frequency, Vector3 offset) {
+    const Scaling scaling{_mm_set1_ps(frequency), _mm_set1_ps(offset.x), _mm_set1_ps(offset.y),
+                          _mm_set1_ps(offset.z)};
     std::size_t n = 0;
     for (; n + 4 <= count; n += 4) {
-        EvaluateFour(random, gradientOf, x + n, y + n, z + n, out + n);
+        EvaluateFour(inner, gradientOf, scaling, x + n, y + n, z + n, out + n);
     }
     if (n < count) {
         // The last few points padded to a full register; the padding's results are dropped.
@@ -129,7 +157,7 @@ struct Corner {
         std::copy_n(x + n, left, px);
         std::copy_n(y + n, left, py);
         std::copy_n(z + n, left, pz);
-        EvaluateFour(random, gradientOf, px, py, pz, result);
+        EvaluateFour(inner, gradientOf, scaling, px, py, pz, result);
         std::copy_n(result, left, out + n);
     }
 }

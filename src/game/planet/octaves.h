@@ -22,25 +22,16 @@ void SampleOctaves(const NoiseSettings::SimpleNoiseSettings& s, const Noise& noi
 }
 
 /// The same over count points in coordinate arrays: layer(n, amplitude) gets the octave's noise
-/// of every point at once. scratch holds 4 × count floats.
+/// of every point at once. scratch holds count floats.
 template <typename Layer>
 void SampleOctaves(const NoiseSettings::SimpleNoiseSettings& s, const Noise& noise, const float* x,
                    const float* y, const float* z, std::size_t count, float* scratch,
                    Layer&& layer) {
-    float* px = scratch;
-    float* py = scratch + count;
-    float* pz = scratch + 2 * count;
-    float* n = scratch + 3 * count;
     float frequency = s.baseRoughness;
     float amplitude = 1;
     for (int octave = 0; octave < s.numOfLayers; ++octave) {
-        for (std::size_t i = 0; i < count; ++i) {
-            px[i] = x[i] * frequency + s.center.x;
-            py[i] = y[i] * frequency + s.center.y;
-            pz[i] = z[i] * frequency + s.center.z;
-        }
-        noise.Evaluate(px, py, pz, n, count);
-        layer(static_cast<const float*>(n), amplitude);
+        noise.Evaluate(x, y, z, scratch, count, frequency, s.center);
+        layer(static_cast<const float*>(scratch), amplitude);
         frequency *= s.roughness;
         amplitude *= s.persistence;
     }

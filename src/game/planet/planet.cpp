@@ -18,8 +18,8 @@ constexpr int kRowsPerBand = 16;
 
 }  // namespace
 
-const std::array<Vector3, 6> Planet::kDirections = {Vector3::Up(),    Vector3::Down(),
-                                                    Vector3::Left(),  Vector3::Right(),
+const std::array<Vector3, 6> Planet::kDirections = {Vector3::Up(),      Vector3::Down(),
+                                                    Vector3::Left(),    Vector3::Right(),
                                                     Vector3::Forward(), Vector3::Back()};
 
 bool Planet::FaceShown(int face) const {
@@ -54,8 +54,8 @@ void Planet::Initialize() {
         MeshFilter& filter = *meshFilters[slot].Get();
         filter.gameObject().GetComponent<MeshRenderer>()->sharedMaterial =
             colorSettings->planetMaterial;
-        terrainFaces[slot] =
-            std::make_unique<TerrainFace>(shapeGenerator, filter.mesh, resolution, kDirections[slot]);
+        terrainFaces[slot] = std::make_unique<TerrainFace>(shapeGenerator, filter.mesh, resolution,
+                                                           kDirections[slot]);
         filter.gameObject().SetActive(FaceShown(i));
     }
 }

@@ -23,7 +23,15 @@ namespace aero::PlanetGeneration {
 class Planet : public Behaviour {
   public:
     /// Which faces are shown; face i answers to value i + 1.
-    enum class FaceRenderMask { All = 0, Top = 1, Bottom = 2, Left = 3, Right = 4, Front = 5, Back = 6 };
+    enum class FaceRenderMask {
+        All = 0,
+        Top = 1,
+        Bottom = 2,
+        Left = 3,
+        Right = 4,
+        Front = 5,
+        Back = 6
+    };
 
     /// Local up of face i: up, down, left, right, forward, back.
     static const std::array<Vector3, 6> kDirections;

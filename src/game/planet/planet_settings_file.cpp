@@ -142,7 +142,9 @@ class Field {
     }
 
   private:
-    std::string Join(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+    std::string Join(const std::string& key) const {
+        return path_.empty() ? key : path_ + "." + key;
+    }
 
     const Json& json_;
     std::string path_;
@@ -263,6 +265,9 @@ std::shared_ptr<ColorSettings> PlanetSettingsFile::ParseColor(const std::string&
     auto settings = std::make_shared<ColorSettings>();
     settings->planetMaterial = std::make_shared<Material>(kPlanetShader, "planet");
     const Field f = root.Child("biomeColorSettings");
+    if (!root.Has("biomeColorSettings")) {
+        f.Fail("is missing");
+    }
     f.ExpectObject({"biomes", "noise", "noiseOffset", "noiseStrength", "blendAmount"});
     auto& biome = settings->biomeColorSettings;
     if (f.Has("noise")) {

@@ -77,7 +77,8 @@ void PlanetViewer::NextMask() {
     if (!p) {
         return;
     }
-    p->faceRenderMask = static_cast<Planet::FaceRenderMask>((static_cast<int>(p->faceRenderMask) + 1) % 7);
+    p->faceRenderMask =
+        static_cast<Planet::FaceRenderMask>((static_cast<int>(p->faceRenderMask) + 1) % 7);
     Rebuild();
 }
 

@@ -47,8 +47,8 @@ void Player::UpdatePlayer(float deltaTime) {
     PlaceOnShell(deltaTime);
     const Vector3 n = rig.Position().Normalized();
     const float h = HorizontalAxis();
-    smoothedTurnSpeed = Mathf::SmoothDamp(smoothedTurnSpeed, h * turnSpeed, turnSmoothV,
-                                          turnSmoothTime, deltaTime);
+    smoothedTurnSpeed =
+        Mathf::SmoothDamp(smoothedTurnSpeed, h * turnSpeed, turnSmoothV, turnSmoothTime, deltaTime);
     totalTurnAngle += smoothedTurnSpeed * deltaTime;
     rig.RotateAround(rig.Position(), n, smoothedTurnSpeed * deltaTime);
     rig.SetRotation(Quaternion::FromToRotation(rig.Up(), n) * rig.Rotation());

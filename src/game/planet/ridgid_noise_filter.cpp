@@ -32,7 +32,7 @@ float RidgidNoiseFilter::Evaluate(Vector3 point) const {
 
 void RidgidNoiseFilter::Evaluate(const float* x, const float* y, const float* z, float* out,
                                  std::size_t count, float* scratch) const {
-    float* weight = scratch + 4 * count;
+    float* weight = scratch + count;
     std::fill_n(out, count, 0.0f);
     std::fill_n(weight, count, 1.0f);
     const float multiplier = settings.weightMultiplier;

@@ -7,8 +7,8 @@
 
 namespace aero::PlanetGeneration {
 
-TerrainFace::TerrainFace(ShapeGenerator& shapeGenerator, std::shared_ptr<Mesh> mesh,
-                         int resolution, Vector3 localUp)
+TerrainFace::TerrainFace(ShapeGenerator& shapeGenerator, std::shared_ptr<Mesh> mesh, int resolution,
+                         Vector3 localUp)
     : shapeGenerator(&shapeGenerator),
       mesh(std::move(mesh)),
       resolution(resolution),
@@ -52,10 +52,9 @@ void TerrainFace::BuildMeshRows(int firstRow, int endRow, MinMax& range,
     const auto r = static_cast<std::size_t>(resolution);
     for (int y = firstRow; y < endRow; ++y) {
         FillRow(y, workspace);
-        shapeGenerator->CalculatePointsOnPlanet(workspace.x.data(), workspace.y.data(),
-                                                workspace.z.data(), r,
-                                                vertices_.data() + static_cast<std::size_t>(y) * r,
-                                                range, workspace);
+        shapeGenerator->CalculatePointsOnPlanet(
+            workspace.x.data(), workspace.y.data(), workspace.z.data(), r,
+            vertices_.data() + static_cast<std::size_t>(y) * r, range, workspace);
     }
 }
 
