@@ -57,36 +57,60 @@ struct Scaling {
     return _mm256_cvtps_pd(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(from), frequency), offset));
 }
 
-[[gnu::target("avx2")]] void EvaluateFour(const std::uint8_t* inner, const std::uint8_t* gradientOf,
-                                          const Scaling& scaling, const float* xs, const float* ys,
-                                          const float* zs, float* out) {
-    const __m256d x = Scaled(xs, scaling.frequency, scaling.x);
-    const __m256d y = Scaled(ys, scaling.frequency, scaling.y);
-    const __m256d z = Scaled(zs, scaling.frequency, scaling.z);
-    const __m256d s =
-        _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(x, y), z), _mm256_set1_pd(Noise::F3));
-    const __m256d i = _mm256_floor_pd(_mm256_add_pd(x, s));
-    const __m256d j = _mm256_floor_pd(_mm256_add_pd(y, s));
-    const __m256d k = _mm256_floor_pd(_mm256_add_pd(z, s));
-    // The cell indices are whole numbers, so their double sum is the integer sum exactly.
-    const __m256d t =
-        _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(i, j), k), _mm256_set1_pd(Noise::G3));
-    const Corner c0{_mm256_sub_pd(x, _mm256_sub_pd(i, t)), _mm256_sub_pd(y, _mm256_sub_pd(j, t)),
-                    _mm256_sub_pd(z, _mm256_sub_pd(k, t))};
+/// Points a chunk holds: the hash of a whole chunk runs as one scalar loop between the two
+/// vector passes, so its loads overlap each other instead of stalling the vector work.
+constexpr int kChunk = 32;
 
+struct Chunk {
+    alignas(32) double u[kChunk], v[kChunk], w[kChunk];
+    /// Per corner: the outer table index and the folded inner index of every point.
+    alignas(16) std::int32_t outer[4][kChunk];
+    alignas(16) std::int32_t innerIndex[4][kChunk];
+    alignas(16) std::int32_t gradient[4][kChunk];
+};
+
+/// The second and third corners' offsets by the order of the first corner's coordinates.
+struct Simplex {
+    __m256d i1, j1, k1, i2, j2, k2;
+};
+
+[[gnu::target("avx2")]] inline Simplex Order(const Corner& c0) {
     const __m256d xy = _mm256_cmp_pd(c0.u, c0.v, _CMP_GE_OQ);
     const __m256d yz = _mm256_cmp_pd(c0.v, c0.w, _CMP_GE_OQ);
     const __m256d xz = _mm256_cmp_pd(c0.u, c0.w, _CMP_GE_OQ);
     const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    const __m256d i1 = _mm256_and_pd(xy, _mm256_or_pd(yz, xz));
-    const __m256d j1 = _mm256_andnot_pd(xy, yz);
-    const __m256d k1 = _mm256_andnot_pd(_mm256_or_pd(i1, j1), all);
-    const __m256d i2 = _mm256_or_pd(xy, _mm256_and_pd(yz, xz));
-    const __m256d j2 = _mm256_or_pd(_mm256_andnot_pd(xy, all), yz);
-    const __m256d k2 = _mm256_andnot_pd(_mm256_and_pd(yz, _mm256_or_pd(xy, xz)), all);
+    Simplex s;
+    s.i1 = _mm256_and_pd(xy, _mm256_or_pd(yz, xz));
+    s.j1 = _mm256_andnot_pd(xy, yz);
+    s.k1 = _mm256_andnot_pd(_mm256_or_pd(s.i1, s.j1), all);
+    s.i2 = _mm256_or_pd(xy, _mm256_and_pd(yz, xz));
+    s.j2 = _mm256_or_pd(_mm256_andnot_pd(xy, all), yz);
+    s.k2 = _mm256_andnot_pd(_mm256_and_pd(yz, _mm256_or_pd(xy, xz)), all);
+    return s;
+}
 
-    // Table indices of every corner, worked out four lanes at a time: the outer index
-    // ii + offset, and the folded inner index (jj + offset) × 257 + kk + offset.
+/// First pass over four points at `at`: the first corner and every corner's table indices.
+[[gnu::target("avx2")]] void Locate(const Scaling& scaling, const float* xs, const float* ys,
+                                    const float* zs, Chunk& chunk, int at) {
+    const __m256d x = Scaled(xs, scaling.frequency, scaling.x);
+    const __m256d y = Scaled(ys, scaling.frequency, scaling.y);
+    const __m256d z = Scaled(zs, scaling.frequency, scaling.z);
+    const __m256d s = _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(x, y), z),
+                                    _mm256_set1_pd(Noise::F3));
+    const __m256d i = _mm256_floor_pd(_mm256_add_pd(x, s));
+    const __m256d j = _mm256_floor_pd(_mm256_add_pd(y, s));
+    const __m256d k = _mm256_floor_pd(_mm256_add_pd(z, s));
+    // The cell indices are whole numbers, so their double sum is the integer sum exactly.
+    const __m256d t = _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(i, j), k),
+                                    _mm256_set1_pd(Noise::G3));
+    const Corner c0{_mm256_sub_pd(x, _mm256_sub_pd(i, t)), _mm256_sub_pd(y, _mm256_sub_pd(j, t)),
+                    _mm256_sub_pd(z, _mm256_sub_pd(k, t))};
+    _mm256_store_pd(chunk.u + at, c0.u);
+    _mm256_store_pd(chunk.v + at, c0.v);
+    _mm256_store_pd(chunk.w + at, c0.w);
+    const Simplex o = Order(c0);
+
+    // The outer index ii + offset, and the folded inner index (jj + offset) × 257 + kk + offset.
     const __m128i byte = _mm_set1_epi32(255);
     const __m128i ii = _mm_and_si128(_mm256_cvtpd_epi32(i), byte);
     const __m128i jj = _mm_and_si128(_mm256_cvtpd_epi32(j), byte);
@@ -94,48 +118,66 @@ struct Scaling {
     const __m128i one = _mm_set1_epi32(1);
     const __m128i row = _mm_set1_epi32(kInnerSide);
     const __m128i base = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(jj, 8), jj), kk);
-    alignas(16) std::int32_t outer[4][4];
-    alignas(16) std::int32_t innerIndex[4][4];
-    const auto store = [](std::int32_t* to, __m128i value) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(to), value);
+    const auto store = [at](std::int32_t* to, __m128i value) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(to + at), value);
     };
-    store(outer[0], ii);
-    store(outer[1], _mm_sub_epi32(ii, Narrow(i1)));
-    store(outer[2], _mm_sub_epi32(ii, Narrow(i2)));
-    store(outer[3], _mm_add_epi32(ii, one));
-    store(innerIndex[0], base);
-    store(innerIndex[1], _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(j1), row),
-                                                           _mm_and_si128(Narrow(k1), one))));
-    store(innerIndex[2], _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(j2), row),
-                                                           _mm_and_si128(Narrow(k2), one))));
-    store(innerIndex[3], _mm_add_epi32(base, _mm_add_epi32(row, one)));
+    store(chunk.outer[0], ii);
+    store(chunk.outer[1], _mm_sub_epi32(ii, Narrow(o.i1)));
+    store(chunk.outer[2], _mm_sub_epi32(ii, Narrow(o.i2)));
+    store(chunk.outer[3], _mm_add_epi32(ii, one));
+    store(chunk.innerIndex[0], base);
+    store(chunk.innerIndex[1], _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(o.j1), row),
+                                                                 _mm_and_si128(Narrow(o.k1), one))));
+    store(chunk.innerIndex[2], _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(o.j2), row),
+                                                                 _mm_and_si128(Narrow(o.k2), one))));
+    store(chunk.innerIndex[3], _mm_add_epi32(base, _mm_add_epi32(row, one)));
+}
 
-    // The hash walks the tables lane by lane; the vector units meanwhile work out the corners.
-    // The gradients are put together in registers: a wide load of narrow stores would wait.
-    const auto gradients = [&](int c) {
-        const auto g = [&](int lane) {
-            return static_cast<int>(gradientOf[outer[c][lane] + inner[innerIndex[c][lane]]]);
-        };
-        return _mm_setr_epi32(g(0), g(1), g(2), g(3));
-    };
-
+/// Last pass over four points at `at`: the four contributions, summed in corner order.
+[[gnu::target("avx2")]] void Sum(const Chunk& chunk, int at, float* out) {
+    const Corner c0{_mm256_load_pd(chunk.u + at), _mm256_load_pd(chunk.v + at),
+                    _mm256_load_pd(chunk.w + at)};
+    const Simplex o = Order(c0);
     const __m256d g3 = _mm256_set1_pd(Noise::G3);
     const __m256d f3 = _mm256_set1_pd(Noise::F3);
     const __m256d half = _mm256_set1_pd(0.5);
-    const Corner c1{_mm256_add_pd(_mm256_sub_pd(c0.u, Offset(i1)), g3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.v, Offset(j1)), g3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.w, Offset(k1)), g3)};
-    const Corner c2{_mm256_add_pd(_mm256_sub_pd(c0.u, Offset(i2)), f3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.v, Offset(j2)), f3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.w, Offset(k2)), f3)};
+    const Corner c1{_mm256_add_pd(_mm256_sub_pd(c0.u, Offset(o.i1)), g3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.v, Offset(o.j1)), g3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.w, Offset(o.k1)), g3)};
+    const Corner c2{_mm256_add_pd(_mm256_sub_pd(c0.u, Offset(o.i2)), f3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.v, Offset(o.j2)), f3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.w, Offset(o.k2)), f3)};
     const Corner c3{_mm256_sub_pd(c0.u, half), _mm256_sub_pd(c0.v, half),
                     _mm256_sub_pd(c0.w, half)};
-
-    __m256d sum = Contribution(c0, gradients(0));
-    sum = _mm256_add_pd(sum, Contribution(c1, gradients(1)));
-    sum = _mm256_add_pd(sum, Contribution(c2, gradients(2)));
-    sum = _mm256_add_pd(sum, Contribution(c3, gradients(3)));
+    const auto gradient = [&chunk, at](int corner) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.gradient[corner] + at));
+    };
+    __m256d sum = Contribution(c0, gradient(0));
+    sum = _mm256_add_pd(sum, Contribution(c1, gradient(1)));
+    sum = _mm256_add_pd(sum, Contribution(c2, gradient(2)));
+    sum = _mm256_add_pd(sum, Contribution(c3, gradient(3)));
     _mm_storeu_ps(out, _mm_mul_ps(_mm256_cvtpd_ps(sum), _mm_set1_ps(32.0f)));
+}
+
+/// A whole chunk of `count` points (a multiple of 4, at most kChunk).
+[[gnu::target("avx2")]] void EvaluateChunk(const std::uint8_t* inner,
+                                           const std::uint8_t* gradientOf,
+                                           const Scaling& scaling, const float* x, const float* y,
+                                           const float* z, float* out, int count, Chunk& chunk) {
+    for (int at = 0; at < count; at += 4) {
+        Locate(scaling, x + at, y + at, z + at, chunk, at);
+    }
+    for (int corner = 0; corner < 4; ++corner) {
+        const std::int32_t* outer = chunk.outer[corner];
+        const std::int32_t* innerIndex = chunk.innerIndex[corner];
+        std::int32_t* gradient = chunk.gradient[corner];
+        for (int n = 0; n < count; ++n) {
+            gradient[n] = gradientOf[outer[n] + inner[innerIndex[n]]];
+        }
+    }
+    for (int at = 0; at < count; at += 4) {
+        Sum(chunk, at, out + at);
+    }
 }
 
 }  // namespace
@@ -146,18 +188,20 @@ struct Scaling {
                                                std::size_t count, float frequency, Vector3 offset) {
     const Scaling scaling{_mm_set1_ps(frequency), _mm_set1_ps(offset.x), _mm_set1_ps(offset.y),
                           _mm_set1_ps(offset.z)};
+    Chunk chunk;
     std::size_t n = 0;
-    for (; n + 4 <= count; n += 4) {
-        EvaluateFour(inner, gradientOf, scaling, x + n, y + n, z + n, out + n);
+    for (; n + kChunk <= count; n += kChunk) {
+        EvaluateChunk(inner, gradientOf, scaling, x + n, y + n, z + n, out + n, kChunk, chunk);
     }
     if (n < count) {
-        // The last few points padded to a full register; the padding's results are dropped.
-        float px[4] = {}, py[4] = {}, pz[4] = {}, result[4];
+        // The last few points padded to whole registers; the padding's results are dropped.
+        alignas(16) float px[kChunk] = {}, py[kChunk] = {}, pz[kChunk] = {}, result[kChunk];
         const std::size_t left = count - n;
         std::copy_n(x + n, left, px);
         std::copy_n(y + n, left, py);
         std::copy_n(z + n, left, pz);
-        EvaluateFour(inner, gradientOf, scaling, px, py, pz, result);
+        const int padded = static_cast<int>((left + 3) / 4 * 4);
+        EvaluateChunk(inner, gradientOf, scaling, px, py, pz, result, padded, chunk);
         std::copy_n(result, left, out + n);
     }
 }
