@@ -57,15 +57,18 @@ struct Scaling {
     return _mm256_cvtps_pd(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(from), frequency), offset));
 }
 
+/// Bits of a chunk key that hold the folded inner index (at most 257 × 257 − 1).
+constexpr int kInnerBits = 17;
+
 /// Points a chunk holds: the hash of a whole chunk runs as one scalar loop between the two
 /// vector passes, so its loads overlap each other instead of stalling the vector work.
 constexpr int kChunk = 32;
 
 struct Chunk {
     alignas(32) double u[kChunk], v[kChunk], w[kChunk];
-    /// Per corner: the outer table index and the folded inner index of every point.
-    alignas(16) std::int32_t outer[4][kChunk];
-    alignas(16) std::int32_t innerIndex[4][kChunk];
+    /// Per corner and point: the folded inner index in the low bits, the outer table index
+    /// above them, so the hash loop reads one word for both.
+    alignas(16) std::int32_t key[4][kChunk];
     alignas(16) std::int32_t gradient[4][kChunk];
 };
 
@@ -90,7 +93,7 @@ struct Simplex {
 }
 
 /// First pass over four points at `at`: the first corner and every corner's table indices.
-[[gnu::target("avx2")]] void Locate(const Scaling& scaling, const float* xs, const float* ys,
+[[gnu::target("avx2"), gnu::always_inline]] inline void Locate(const Scaling& scaling, const float* xs, const float* ys,
                                     const float* zs, Chunk& chunk, int at) {
     const __m256d x = Scaled(xs, scaling.frequency, scaling.x);
     const __m256d y = Scaled(ys, scaling.frequency, scaling.y);
@@ -118,23 +121,22 @@ struct Simplex {
     const __m128i one = _mm_set1_epi32(1);
     const __m128i row = _mm_set1_epi32(kInnerSide);
     const __m128i base = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(jj, 8), jj), kk);
-    const auto store = [at](std::int32_t* to, __m128i value) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(to + at), value);
+    const auto store = [&chunk, at](int corner, __m128i outer, __m128i innerIndex) {
+        const __m128i key = _mm_or_si128(_mm_slli_epi32(outer, kInnerBits), innerIndex);
+        _mm_store_si128(reinterpret_cast<__m128i*>(chunk.key[corner] + at), key);
     };
-    store(chunk.outer[0], ii);
-    store(chunk.outer[1], _mm_sub_epi32(ii, Narrow(o.i1)));
-    store(chunk.outer[2], _mm_sub_epi32(ii, Narrow(o.i2)));
-    store(chunk.outer[3], _mm_add_epi32(ii, one));
-    store(chunk.innerIndex[0], base);
-    store(chunk.innerIndex[1], _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(o.j1), row),
-                                                                 _mm_and_si128(Narrow(o.k1), one))));
-    store(chunk.innerIndex[2], _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(o.j2), row),
-                                                                 _mm_and_si128(Narrow(o.k2), one))));
-    store(chunk.innerIndex[3], _mm_add_epi32(base, _mm_add_epi32(row, one)));
+    store(0, ii, base);
+    store(1, _mm_sub_epi32(ii, Narrow(o.i1)),
+          _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(o.j1), row),
+                                            _mm_and_si128(Narrow(o.k1), one))));
+    store(2, _mm_sub_epi32(ii, Narrow(o.i2)),
+          _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(o.j2), row),
+                                            _mm_and_si128(Narrow(o.k2), one))));
+    store(3, _mm_add_epi32(ii, one), _mm_add_epi32(base, _mm_add_epi32(row, one)));
 }
 
 /// Last pass over four points at `at`: the four contributions, summed in corner order.
-[[gnu::target("avx2")]] void Sum(const Chunk& chunk, int at, float* out) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void Sum(const Chunk& chunk, int at, float* out) {
     const Corner c0{_mm256_load_pd(chunk.u + at), _mm256_load_pd(chunk.v + at),
                     _mm256_load_pd(chunk.w + at)};
     const Simplex o = Order(c0);
@@ -168,11 +170,11 @@ struct Simplex {
         Locate(scaling, x + at, y + at, z + at, chunk, at);
     }
     for (int corner = 0; corner < 4; ++corner) {
-        const std::int32_t* outer = chunk.outer[corner];
-        const std::int32_t* innerIndex = chunk.innerIndex[corner];
+        const std::int32_t* key = chunk.key[corner];
         std::int32_t* gradient = chunk.gradient[corner];
         for (int n = 0; n < count; ++n) {
-            gradient[n] = gradientOf[outer[n] + inner[innerIndex[n]]];
+            const auto k = static_cast<std::uint32_t>(key[n]);
+            gradient[n] = gradientOf[(k >> kInnerBits) + inner[k & ((1u << kInnerBits) - 1)]];
         }
     }
     for (int at = 0; at < count; at += 4) {
