@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -52,8 +53,8 @@ void NoiseSamples(benchmark::State& state, Noise::Path path) {
     const Noise noise;
     std::vector<float> out(points.xs.size());
     for (auto _ : state) {
-        noise.Evaluate(points.xs.data(), points.ys.data(), points.zs.data(), out.data(),
-                       out.size(), path);
+        noise.Evaluate(points.xs.data(), points.ys.data(), points.zs.data(), out.data(), out.size(),
+                       path);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
@@ -79,13 +80,18 @@ void BM_PlanetBuild(benchmark::State& state) {
     planet->colorSettings = PlanetSettingsFile::LoadColor(dir / "color.json");
     planet->resolution = static_cast<int>(state.range(0));
     planet->buildThreads = static_cast<int>(state.range(1));
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         planet->GeneratePlanet();
         benchmark::ClobberMemory();
     }
-    state.counters["threads"] =
-        state.range(1) > 0 ? static_cast<double>(state.range(1))
-                           : static_cast<double>(std::thread::hardware_concurrency());
+    // Processor time of every thread together: with the wall time, how well the threads shared
+    // the work (and how much of the machine other programs were using).
+    state.counters["cpu_ms_all_threads"] = 1000.0 * static_cast<double>(std::clock() - start) /
+                                           CLOCKS_PER_SEC / static_cast<double>(state.iterations());
+    state.counters["threads"] = state.range(1) > 0
+                                    ? static_cast<double>(state.range(1))
+                                    : static_cast<double>(std::thread::hardware_concurrency());
 }
 BENCHMARK(BM_PlanetBuild)
     ->ArgsProduct({{64, 128, 256}, {1, 0}})

@@ -1,5 +1,3 @@
-#include "app/noise_sample_run.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/noise_sample_run.h"
 #include "game/planet/noise.h"
 
 namespace aero {
@@ -39,9 +38,10 @@ TEST(NoiseSampleTest, ABadLineIsNamedAndStopsWithStatusTwoKeepingWhatCameBefore)
         EXPECT_EQ(RunNoiseSample(in, out, err), 2) << line;
         EXPECT_EQ(out.str(), NineDigits(PlanetGeneration::Noise().Evaluate({0.5f, 0.25f, 0.125f})))
             << line;
-        EXPECT_EQ(err.str(), std::string("aerolancet: --noise-sample: line 2: expected three finite "
-                                         "numbers \"x y z\", got '") +
-                                 line + "'\n");
+        EXPECT_EQ(err.str(),
+                  std::string("aerolancet: --noise-sample: line 2: expected three finite "
+                              "numbers \"x y z\", got '") +
+                      line + "'\n");
     }
 }
 

@@ -62,7 +62,7 @@ constexpr int kInnerBits = 17;
 
 /// Points a chunk holds: the hash of a whole chunk runs as one scalar loop between the two
 /// vector passes, so its loads overlap each other instead of stalling the vector work.
-constexpr int kChunk = 32;
+constexpr int kChunk = 64;
 
 struct Chunk {
     alignas(32) double u[kChunk], v[kChunk], w[kChunk];
@@ -93,19 +93,21 @@ struct Simplex {
 }
 
 /// First pass over four points at `at`: the first corner and every corner's table indices.
-[[gnu::target("avx2"), gnu::always_inline]] inline void Locate(const Scaling& scaling, const float* xs, const float* ys,
-                                    const float* zs, Chunk& chunk, int at) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void Locate(const Scaling& scaling,
+                                                               const float* xs, const float* ys,
+                                                               const float* zs, Chunk& chunk,
+                                                               int at) {
     const __m256d x = Scaled(xs, scaling.frequency, scaling.x);
     const __m256d y = Scaled(ys, scaling.frequency, scaling.y);
     const __m256d z = Scaled(zs, scaling.frequency, scaling.z);
-    const __m256d s = _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(x, y), z),
-                                    _mm256_set1_pd(Noise::F3));
+    const __m256d s =
+        _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(x, y), z), _mm256_set1_pd(Noise::F3));
     const __m256d i = _mm256_floor_pd(_mm256_add_pd(x, s));
     const __m256d j = _mm256_floor_pd(_mm256_add_pd(y, s));
     const __m256d k = _mm256_floor_pd(_mm256_add_pd(z, s));
     // The cell indices are whole numbers, so their double sum is the integer sum exactly.
-    const __m256d t = _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(i, j), k),
-                                    _mm256_set1_pd(Noise::G3));
+    const __m256d t =
+        _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(i, j), k), _mm256_set1_pd(Noise::G3));
     const Corner c0{_mm256_sub_pd(x, _mm256_sub_pd(i, t)), _mm256_sub_pd(y, _mm256_sub_pd(j, t)),
                     _mm256_sub_pd(z, _mm256_sub_pd(k, t))};
     _mm256_store_pd(chunk.u + at, c0.u);
@@ -136,7 +138,8 @@ struct Simplex {
 }
 
 /// Last pass over four points at `at`: the four contributions, summed in corner order.
-[[gnu::target("avx2"), gnu::always_inline]] inline void Sum(const Chunk& chunk, int at, float* out) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void Sum(const Chunk& chunk, int at,
+                                                            float* out) {
     const Corner c0{_mm256_load_pd(chunk.u + at), _mm256_load_pd(chunk.v + at),
                     _mm256_load_pd(chunk.w + at)};
     const Simplex o = Order(c0);
@@ -163,9 +166,9 @@ struct Simplex {
 
 /// A whole chunk of `count` points (a multiple of 4, at most kChunk).
 [[gnu::target("avx2")]] void EvaluateChunk(const std::uint8_t* inner,
-                                           const std::uint8_t* gradientOf,
-                                           const Scaling& scaling, const float* x, const float* y,
-                                           const float* z, float* out, int count, Chunk& chunk) {
+                                           const std::uint8_t* gradientOf, const Scaling& scaling,
+                                           const float* x, const float* y, const float* z,
+                                           float* out, int count, Chunk& chunk) {
     for (int at = 0; at < count; at += 4) {
         Locate(scaling, x + at, y + at, z + at, chunk, at);
     }

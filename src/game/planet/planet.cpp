@@ -103,8 +103,14 @@ void Planet::GenerateMesh() {
         shapeGenerator.elevationMinMax.AddValue(range.Min());
         shapeGenerator.elevationMinMax.AddValue(range.Max());
     }
-    ParallelFor(static_cast<int>(faces.size()), workers,
-                [&faces](int task, int) { faces[static_cast<std::size_t>(task)]->FinishMesh(); });
+    ParallelFor(static_cast<int>(bands.size()), workers, [&bands](int task, int) {
+        const Band& band = bands[static_cast<std::size_t>(task)];
+        band.face->BuildNormalRows(band.firstRow, band.endRow);
+    });
+    const std::vector<std::uint32_t> triangles = TerrainFace::Triangles(resolution);
+    ParallelFor(static_cast<int>(faces.size()), workers, [&](int task, int) {
+        faces[static_cast<std::size_t>(task)]->FinishMesh(triangles);
+    });
     colorGenerator.UpdateElevation(shapeGenerator.elevationMinMax);
 }
 

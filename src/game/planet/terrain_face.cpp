@@ -39,11 +39,15 @@ void TerrainFace::ConstructMesh() {
     ShapeWorkspace workspace(static_cast<std::size_t>(resolution));
     BeginMesh();
     BuildMeshRows(0, resolution, shapeGenerator->elevationMinMax, workspace);
+    BuildNormalRows(0, resolution);
     FinishMesh();
 }
 
 void TerrainFace::BeginMesh() {
-    vertices_.resize(static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution));
+    const std::size_t count =
+        static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution);
+    vertices_.resize(count);
+    normals_.resize(count);
     keptUV_ = mesh->UV();
 }
 
@@ -58,7 +62,7 @@ void TerrainFace::BuildMeshRows(int firstRow, int endRow, MinMax& range,
     }
 }
 
-void TerrainFace::FinishMesh() {
+std::vector<std::uint32_t> TerrainFace::Triangles(int resolution) {
     const auto r = static_cast<std::uint32_t>(resolution);
     std::vector<std::uint32_t> triangles;
     triangles.reserve(static_cast<std::size_t>(r - 1) * (r - 1) * 6);
@@ -68,15 +72,76 @@ void TerrainFace::FinishMesh() {
             triangles.insert(triangles.end(), {v, v + r + 1, v + r, v, v + 1, v + r + 1});
         }
     }
+    return triangles;
+}
+
+void TerrainFace::BuildNormalRows(int firstRow, int endRow) {
+    // Gathered rather than scattered, so that bands of rows can be done at once: cell (cx, cy)
+    // with corners a (cx, cy), b (cx + 1, cy), c (cx, cy + 1), d (cx + 1, cy + 1) holds the
+    // triangles (a, d, c) and (a, b, d), and a vertex sums those of the up to four cells around
+    // it. The two rows of cells a row of vertices touches are worked out once each.
+    const int r = resolution;
+    const int cells = r - 1;
+    const Vector3* p = vertices_.data();
+    struct Cell {
+        Vector3 adc, abd;
+    };
+    std::vector<Cell> below(static_cast<std::size_t>(cells)), above(below.size());
+    const auto row = [&](int cy, std::vector<Cell>& out) {
+        for (int cx = 0; cx < cells; ++cx) {
+            const Vector3 a = p[cx + cy * r], b = p[cx + 1 + cy * r];
+            const Vector3 c = p[cx + (cy + 1) * r], d = p[cx + 1 + (cy + 1) * r];
+            out[static_cast<std::size_t>(cx)] = {Vector3::Cross(d - a, c - a),
+                                                 Vector3::Cross(b - a, d - a)};
+        }
+    };
+    if (firstRow > 0) {
+        row(firstRow - 1, below);
+    }
+    for (int y = firstRow; y < endRow; ++y) {
+        if (y < cells) {
+            row(y, above);
+        }
+        for (int x = 0; x < r; ++x) {
+            Vector3 sum;
+            const auto cx = static_cast<std::size_t>(x);
+            if (y < cells) {
+                if (x < cells) {  // this vertex is the cell's a
+                    sum += above[cx].adc + above[cx].abd;
+                }
+                if (x > 0) {  // b
+                    sum += above[cx - 1].abd;
+                }
+            }
+            if (y > 0) {
+                if (x < cells) {  // c
+                    sum += below[cx].adc;
+                }
+                if (x > 0) {  // d
+                    sum += below[cx - 1].adc + below[cx - 1].abd;
+                }
+            }
+            normals_[static_cast<std::size_t>(x + y * r)] = sum.Normalized();
+        }
+        std::swap(below, above);
+    }
+}
+
+void TerrainFace::FinishMesh() {
+    FinishMesh(Triangles(resolution));
+}
+
+void TerrainFace::FinishMesh(const std::vector<std::uint32_t>& triangles) {
     mesh->Clear();
     mesh->SetVertices(std::move(vertices_));
-    mesh->SetTriangles(std::move(triangles));
-    mesh->RecalculateNormals();
+    mesh->SetTriangles(triangles);
+    mesh->SetNormals(std::move(normals_));
     // A rebuild at another resolution has no coordinates to keep.
     if (keptUV_.size() == mesh->VertexCount()) {
         mesh->SetUV(std::move(keptUV_));
     }
     vertices_ = {};
+    normals_ = {};
     keptUV_ = {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,16 @@ class TerrainFace {
     void BeginMesh();
     /// Rows [firstRow, endRow) of vertices; their elevations go to `range`.
     void BuildMeshRows(int firstRow, int endRow, MinMax& range, ShapeWorkspace& workspace);
+    /// Rows [firstRow, endRow) of normals, once every vertex is built: each the normalised sum
+    /// of the area-weighted normals of the triangles around it.
+    void BuildNormalRows(int firstRow, int endRow);
+    /// Hands vertices, normals and `triangles` (Triangles(resolution)) to the mesh.
+    void FinishMesh(const std::vector<std::uint32_t>& triangles);
     void FinishMesh();
+
+    /// The triangle list every face of this resolution shares: per grid cell, (v, v + r + 1,
+    /// v + r) and (v, v + 1, v + r + 1).
+    static std::vector<std::uint32_t> Triangles(int resolution);
 
     void BeginUVs();
     void BuildUVRows(int firstRow, int endRow, const ColorGenerator& colorGenerator,
@@ -52,6 +62,7 @@ class TerrainFace {
     void FillRow(int y, ShapeWorkspace& workspace) const;
 
     std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
     std::vector<Vector2> keptUV_;
     std::vector<Vector2> uv_;
 };

@@ -41,8 +41,8 @@ TEST(ColorGeneratorTest, BiomePercentRunsFromTheBottomPoleToTheTop) {
     const Case cases[] = {{{0, -1, 0}, 0.0f},
                           {{1, 0, 0}, 0.5f},
                           {{0, 1, 0}, 1.0f},
-                          {{0, -0.6f, 0.8f}, 0.0f},   // heightPercent 0.2, the first band
-                          {{0, 0.6f, 0.8f}, 1.0f}};   // 0.8, clear into the last
+                          {{0, -0.6f, 0.8f}, 0.0f},  // heightPercent 0.2, the first band
+                          {{0, 0.6f, 0.8f}, 1.0f}};  // 0.8, clear into the last
     for (const Case& c : cases) {
         EXPECT_EQ(generator.BiomePercentFromPoint(c.point), c.percent) << c.point;
     }

@@ -160,9 +160,9 @@ std::vector<Vector3> SweepPoints() {
     for (int x = -16; x <= 16; ++x) {
         for (int y = -16; y <= 16; ++y) {
             for (int z = -16; z <= 16; ++z) {
-                points.push_back(Vector3{static_cast<float>(x), static_cast<float>(y),
-                                         static_cast<float>(z)} *
-                                 0.25f);
+                points.push_back(
+                    Vector3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)} *
+                    0.25f);
             }
         }
     }
@@ -198,8 +198,8 @@ TEST(NoiseTest, EveryPathMatchesTheReferenceBitForBit) {
                 if (Bits(out[i]) != Bits(expected) || Bits(single) != Bits(expected)) {
                     if (++mismatches <= 5) {
                         ADD_FAILURE() << "seed " << seed << " path " << static_cast<int>(path)
-                                      << " at " << points[i] << ": batch " << out[i]
-                                      << ", single " << single << ", reference " << expected;
+                                      << " at " << points[i] << ": batch " << out[i] << ", single "
+                                      << single << ", reference " << expected;
                     }
                 }
             }

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -60,9 +60,8 @@ std::shared_ptr<ShapeSettings> Layered() {
     ridges.numOfLayers = 3;
     ridges.baseRoughness = 2.5f;
     ridges.center = {1, 2, 3};
-    shape->noiseLayers = {{true, false, Simple(continents)},
-                          {true, true, Ridged(ridges)},
-                          {false, false, Simple()}};
+    shape->noiseLayers = {
+        {true, false, Simple(continents)}, {true, true, Ridged(ridges)}, {false, false, Simple()}};
     return shape;
 }
 
@@ -98,6 +97,22 @@ TEST_F(PlanetTest, FacesHoldResolutionSquaredVerticesAndTwoTrianglesPerCell) {
                 << "resolution " << r;
             EXPECT_EQ(mesh->Normals().size(), mesh->VertexCount());
             EXPECT_EQ(mesh->UV().size(), mesh->VertexCount());
+        }
+    }
+}
+
+TEST_F(PlanetTest, NormalsAreTheAreaWeightedNormalsOfTheMeshesOwnTriangles) {
+    Planet& planet = MakePlanet(Layered(), 17);
+    planet.GeneratePlanet();
+    for (const Mesh* built : Meshes(planet)) {
+        Mesh recomputed = *built;
+        recomputed.RecalculateNormals();
+        for (std::size_t i = 0; i < built->VertexCount(); ++i) {
+            const Vector3 a = built->Normals()[i];
+            const Vector3 b = recomputed.Normals()[i];
+            ASSERT_NEAR(Vector3::Dot(a, b), 1.0f, 1e-5f) << "vertex " << i << ": " << a << " " << b;
+            // Outward, away from the planet's centre.
+            ASSERT_GT(Vector3::Dot(a, built->Vertices()[i]), 0.0f) << "vertex " << i;
         }
     }
 }
@@ -147,7 +162,8 @@ TEST_F(PlanetTest, EveryMaskShowsAndBuildsOnlyItsFace) {
         for (int face = 0; face < 6; ++face) {
             const bool shown = mask == 0 || mask == face + 1;
             const MeshFilter& filter = *planet.meshFilters[static_cast<std::size_t>(face)].Get();
-            EXPECT_EQ(filter.gameObject().ActiveSelf(), shown) << "mask " << mask << " face " << face;
+            EXPECT_EQ(filter.gameObject().ActiveSelf(), shown)
+                << "mask " << mask << " face " << face;
             EXPECT_EQ(filter.mesh->VertexCount(), shown ? 25u : 0u)
                 << "mask " << mask << " face " << face;
             EXPECT_EQ(filter.gameObject().Name(), "mesh");
@@ -200,7 +216,8 @@ TEST_F(PlanetTest, BuildsOnAnyNumberOfThreadsMatchThePointByPointShapeBitForBit)
         const TerrainFace face(reference, std::make_shared<Mesh>(), 40, up);
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 40; ++x, ++v) {
-                const Vector3 expected = reference.CalculatePointOnPlanet(face.PointOnUnitSphere(x, y));
+                const Vector3 expected =
+                    reference.CalculatePointOnPlanet(face.PointOnUnitSphere(x, y));
                 for (const auto& result : results) {
                     ASSERT_EQ(Bits(result[v]), Bits(expected))
                         << "vertex " << v << ": " << result[v] << " against " << expected;
