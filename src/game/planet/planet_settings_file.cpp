@@ -1,13 +1,14 @@
 #include "game/planet/planet_settings_file.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/json/json_text.h"
 
 namespace aero::PlanetGeneration {
 namespace {
@@ -216,20 +217,18 @@ Gradient ReadGradient(const Field& f) {
 
 Json ParseJson(const std::string& text, const std::string& name) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw PlanetSettingsFileError(name + ": not valid JSON: " + error.what());
+        return JsonText::Parse(text);
+    } catch (const JsonTextError& error) {
+        throw PlanetSettingsFileError(name + ": " + error.what());
     }
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw PlanetSettingsFileError(path.string() + ": cannot be read");
+    std::string text;
+    if (const std::string why = JsonText::ReadFile(path, text); !why.empty()) {
+        throw PlanetSettingsFileError(path.string() + ": " + why);
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return text;
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 
 namespace aero::PlanetGeneration {
 
-/// A planet settings file that cannot be read, is not JSON, or holds a bad value. The message
-/// names the file and the field's path ("noiseLayers[1].noiseSettings.filterType").
+/// A planet settings file that cannot be read, is not JSON (the message gives the line and
+/// column), or holds a bad value (the message names the field's path,
+/// "noiseLayers[1].noiseSettings.filterType"). Every message starts with the file's name.
 class PlanetSettingsFileError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

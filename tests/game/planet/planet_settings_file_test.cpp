@@ -48,7 +48,7 @@ TEST(PlanetSettingsFileTest, BadFilesNameTheFileAndTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {true, "{", "f.json: not valid JSON"},
+        {true, "{", "f.json: line 1, column 2: not valid JSON"},
         {true, "[]", "f.json: the file must be a JSON object"},
         {true, R"({"planetRadius": "big"})", "f.json: planetRadius must be a number"},
         {true, R"({"planetRadius": 0})", "f.json: planetRadius must lie between"},
@@ -107,7 +107,7 @@ TEST(PlanetSettingsFileTest, AMissingFileIsNamed) {
         PlanetSettingsFile::LoadShape("/nonexistent/shape.json");
         ADD_FAILURE() << "loaded a missing file";
     } catch (const PlanetSettingsFileError& error) {
-        EXPECT_STREQ(error.what(), "/nonexistent/shape.json: cannot be read");
+        EXPECT_STREQ(error.what(), "/nonexistent/shape.json: cannot be opened");
     }
 }
 
