@@ -207,8 +207,9 @@ void Noise::Evaluate(const float* x, const float* y, const float* z, float* out,
 void Noise::Evaluate(const float* x, const float* y, const float* z, float* out, std::size_t count,
                      Path path) const {
     if (path == Path::Vector && VectorPathAvailable()) {
+        // Adding −0 leaves every float as it is, negative zero included (+0 would not).
         detail::EvaluateNoiseAvx2(inner_.data(), gradientOf_.data(), x, y, z, out, count, 1.0f,
-                                  Vector3::Zero());
+                                  {-0.0f, -0.0f, -0.0f});
         return;
     }
     for (std::size_t n = 0; n < count; ++n) {

@@ -166,6 +166,11 @@ std::vector<Vector3> SweepPoints() {
             }
         }
     }
+    // Negative zeros among the coordinates.
+    for (const Vector3 p :
+         {Vector3{-0.0f, -0.0f, -0.0f}, Vector3{-0.0f, 0.5f, -0.0f}, Vector3{-1, -0.0f, 1}}) {
+        points.push_back(p);
+    }
     std::mt19937 generator(12345);
     std::uniform_real_distribution<float> wide(-300.0f, 300.0f);
     std::uniform_real_distribution<float> near(-2.0f, 2.0f);
