@@ -20,17 +20,49 @@ struct Corner {
     return _mm256_castsi256_si128(lows);
 }
 
-[[gnu::target("avx2")]] inline __m256d Contribution(const Corner& c, __m128i gradient) {
-    // Grad3 by bits: entries 0–7 have x = ±1 by bit 0; 0–3 have y = ±1 by bit 1 and z = 0;
-    // 4–7 have y = 0 and z = ±1 by bit 1; 8–11 have x = 0, y = ±1 by bit 0, z = ±1 by bit 1.
-    const __m128i one = _mm_set1_epi32(1);
-    const __m128i below8 = _mm_cmpgt_epi32(_mm_set1_epi32(8), gradient);
-    const __m128i below4 = _mm_cmpgt_epi32(_mm_set1_epi32(4), gradient);
-    const __m128i sign0 = _mm_sub_epi32(one, _mm_slli_epi32(_mm_and_si128(gradient, one), 1));
-    const __m128i sign1 = _mm_sub_epi32(one, _mm_and_si128(gradient, _mm_set1_epi32(2)));
-    const __m128i gx = _mm_and_si128(below8, sign0);
-    const __m128i gy = _mm_or_si128(_mm_and_si128(below4, sign1), _mm_andnot_si128(below8, sign0));
-    const __m128i gz = _mm_andnot_si128(below4, sign1);
+/// The two top bytes of the double (±1.0 or 0.0) each gradient entry has on each axis: the
+/// gradient becomes a double with two byte shuffles, no conversion.
+struct GradientBytes {
+    alignas(16) std::uint8_t high[3][16];
+    alignas(16) std::uint8_t low[3][16];
+};
+
+const GradientBytes& Bytes() {
+    static const GradientBytes bytes = [] {
+        GradientBytes b{};
+        for (std::size_t g = 0; g < Noise::Grad3.size(); ++g) {
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                const int value = Noise::Grad3[g][axis];
+                // 1.0 is 0x3ff0 followed by zeros, −1.0 is 0xbff0 and so on.
+                b.high[axis][g] = value == 0 ? 0x00 : value > 0 ? 0x3f : 0xbf;
+                b.low[axis][g] = value == 0 ? 0x00 : 0xf0;
+            }
+        }
+        return b;
+    }();
+    return bytes;
+}
+
+struct GradientTables {
+    __m256i high[3];
+    __m256i low[3];
+};
+
+[[gnu::target("avx2")]] inline __m256d Axis(const GradientTables& t, int axis, __m256i top,
+                                            __m256i next) {
+    return _mm256_castsi256_pd(_mm256_or_si256(_mm256_shuffle_epi8(t.high[axis], top),
+                                               _mm256_shuffle_epi8(t.low[axis], next)));
+}
+
+[[gnu::target("avx2")]] inline __m256d Contribution(const Corner& c, __m128i gradient,
+                                                    const GradientTables& t) {
+    // Each 64-bit lane looks its entry up into its top byte and the byte below it.
+    const __m256i entry = _mm256_cvtepu32_epi64(gradient);
+    const __m256i top =
+        _mm256_or_si256(_mm256_slli_epi64(entry, 56), _mm256_set1_epi64x(0x0080808080808080LL));
+    const __m256i next =
+        _mm256_or_si256(_mm256_slli_epi64(entry, 48),
+                        _mm256_set1_epi64x(static_cast<long long>(0x8000808080808080ULL)));
 
     __m256d r = _mm256_sub_pd(_mm256_set1_pd(0.6), _mm256_mul_pd(c.u, c.u));
     r = _mm256_sub_pd(r, _mm256_mul_pd(c.v, c.v));
@@ -38,9 +70,9 @@ struct Corner {
     const __m256d inside = _mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_GT_OQ);
     r = _mm256_mul_pd(r, r);
     r = _mm256_mul_pd(r, r);
-    __m256d dot = _mm256_mul_pd(_mm256_cvtepi32_pd(gx), c.u);
-    dot = _mm256_add_pd(dot, _mm256_mul_pd(_mm256_cvtepi32_pd(gy), c.v));
-    dot = _mm256_add_pd(dot, _mm256_mul_pd(_mm256_cvtepi32_pd(gz), c.w));
+    __m256d dot = _mm256_mul_pd(Axis(t, 0, top, next), c.u);
+    dot = _mm256_add_pd(dot, _mm256_mul_pd(Axis(t, 1, top, next), c.v));
+    dot = _mm256_add_pd(dot, _mm256_mul_pd(Axis(t, 2, top, next), c.w));
     return _mm256_and_pd(inside, _mm256_mul_pd(r, dot));
 }
 
@@ -139,6 +171,7 @@ struct Simplex {
 
 /// Last pass over four points at `at`: the four contributions, summed in corner order.
 [[gnu::target("avx2"), gnu::always_inline]] inline void Sum(const Chunk& chunk, int at,
+                                                            const GradientTables& tables,
                                                             float* out) {
     const Corner c0{_mm256_load_pd(chunk.u + at), _mm256_load_pd(chunk.v + at),
                     _mm256_load_pd(chunk.w + at)};
@@ -157,18 +190,19 @@ struct Simplex {
     const auto gradient = [&chunk, at](int corner) {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.gradient[corner] + at));
     };
-    __m256d sum = Contribution(c0, gradient(0));
-    sum = _mm256_add_pd(sum, Contribution(c1, gradient(1)));
-    sum = _mm256_add_pd(sum, Contribution(c2, gradient(2)));
-    sum = _mm256_add_pd(sum, Contribution(c3, gradient(3)));
+    __m256d sum = Contribution(c0, gradient(0), tables);
+    sum = _mm256_add_pd(sum, Contribution(c1, gradient(1), tables));
+    sum = _mm256_add_pd(sum, Contribution(c2, gradient(2), tables));
+    sum = _mm256_add_pd(sum, Contribution(c3, gradient(3), tables));
     _mm_storeu_ps(out, _mm_mul_ps(_mm256_cvtpd_ps(sum), _mm_set1_ps(32.0f)));
 }
 
 /// A whole chunk of `count` points (a multiple of 4, at most kChunk).
 [[gnu::target("avx2")]] void EvaluateChunk(const std::uint8_t* inner,
                                            const std::uint8_t* gradientOf, const Scaling& scaling,
-                                           const float* x, const float* y, const float* z,
-                                           float* out, int count, Chunk& chunk) {
+                                           const GradientTables& tables, const float* x,
+                                           const float* y, const float* z, float* out, int count,
+                                           Chunk& chunk) {
     for (int at = 0; at < count; at += 4) {
         Locate(scaling, x + at, y + at, z + at, chunk, at);
     }
@@ -181,7 +215,7 @@ struct Simplex {
         }
     }
     for (int at = 0; at < count; at += 4) {
-        Sum(chunk, at, out + at);
+        Sum(chunk, at, tables, out + at);
     }
 }
 
@@ -193,10 +227,19 @@ struct Simplex {
                                                std::size_t count, float frequency, Vector3 offset) {
     const Scaling scaling{_mm_set1_ps(frequency), _mm_set1_ps(offset.x), _mm_set1_ps(offset.y),
                           _mm_set1_ps(offset.z)};
+    const GradientBytes& bytes = Bytes();
+    GradientTables tables;
+    for (int a = 0; a < 3; ++a) {
+        tables.high[a] = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.high[a])));
+        tables.low[a] = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.low[a])));
+    }
     Chunk chunk;
     std::size_t n = 0;
     for (; n + kChunk <= count; n += kChunk) {
-        EvaluateChunk(inner, gradientOf, scaling, x + n, y + n, z + n, out + n, kChunk, chunk);
+        EvaluateChunk(inner, gradientOf, scaling, tables, x + n, y + n, z + n, out + n, kChunk,
+                      chunk);
     }
     if (n < count) {
         // The last few points padded to whole registers; the padding's results are dropped.
@@ -206,7 +249,7 @@ struct Simplex {
         std::copy_n(y + n, left, py);
         std::copy_n(z + n, left, pz);
         const int padded = static_cast<int>((left + 3) / 4 * 4);
-        EvaluateChunk(inner, gradientOf, scaling, px, py, pz, result, padded, chunk);
+        EvaluateChunk(inner, gradientOf, scaling, tables, px, py, pz, result, padded, chunk);
         std::copy_n(result, left, out + n);
     }
 }
