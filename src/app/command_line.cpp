@@ -154,6 +154,21 @@ const std::map<std::string, Flag>& Flags() {
               o.exitWhenReady = true;
               return std::string();
           }}},
+        {"--scene",
+         {true,
+          [](CommandLine& o, const std::string& v) {
+              if (v != "planet") {
+                  return "--scene expects 'planet', got '" + v + "'";
+              }
+              o.scene = v;
+              return std::string();
+          }}},
+        {"--noise-sample",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.noiseSample = true;
+              return std::string();
+          }}},
         {"--log-events",
          {false,
           [](CommandLine& o, const std::string&) {
@@ -206,6 +221,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--headless needs --seconds S (how long to simulate)";
     } else if (result.options.textDump && !result.options.screenshot) {
         result.error = "--text-dump needs --screenshot P (it dumps that run's last frame)";
+    } else if (result.options.scene && result.options.headless) {
+        result.error = "--scene opens its scene in the window; it takes no --headless";
     } else if (result.options.exitWhenReady &&
                (result.options.headless || result.options.screenshot)) {
         result.error =
@@ -240,6 +257,8 @@ Options:
                      and "ready after S s" (since the process started); for measuring cold start
   --input-script F   feed timed control values from file F, one JSON object per line:
                      {"t":1.0,"control":"<Keyboard>/enter","value":1} or "value":[0.5,0]
+  --scene planet     open the procedural planet viewer instead of the game: fly round the
+                     planet with A / D; N new continents, - / = resolution, M faces
 
 Authoring commands (run instead of the game):
   --order-planes F   rank the planes of planes file F by power, weakest first, and print them
@@ -249,6 +268,8 @@ Authoring commands (run instead of the game):
   --generate-islands, --destroy-islands, --generate-clouds, --remove-clouds,
   --generate-danger-zone, --destroy-danger-zone
                      run that island-field command on the game scene and print what it holds
+  --noise-sample     read lines "x y z" from standard input and print the simplex noise
+                     (seed 0) at each point, 9 significant digits, one a line
 
 Exit status: 0 on success, 1 when a command fails, 2 for a bad argument or bad input (a data
 file, script or folder that cannot be used).

@@ -36,9 +36,14 @@ struct CommandLine {
     bool addSoundToAllButtons = false;
     /// Authoring: one of the island field's commands ("--generate-islands" …), run on the scene.
     std::optional<std::string> islandCommand;
+    /// Window runs: open this scene instead of the game ("planet": the planet viewer).
+    std::optional<std::string> scene;
+    /// Print the simplex noise of each "x y z" line of standard input.
+    bool noiseSample = false;
 
     bool RunsAuthoringCommand() const {
-        return orderPlanes || setupGameSound || addSoundToAllButtons || islandCommand;
+        return orderPlanes || setupGameSound || addSoundToAllButtons || islandCommand ||
+               noiseSample;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/authoring_run.h"
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/noise_sample_run.h"
 #include "app/window_run.h"
 #include "game/director/goal_list_file.h"
 #include "game/plane/plane_data_authoring.h"
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     if (parsed.options.help) {
         std::cout << aero::UsageText();
         return 0;
+    }
+    if (parsed.options.noiseSample) {
+        return aero::RunNoiseSample(std::cin, std::cout, std::cerr);
     }
     if (parsed.options.orderPlanes) {
         return aero::OrderPlanes(*parsed.options.orderPlanes, std::cout);

@@ -36,6 +36,7 @@
 #include "game/manager/game_manager.h"
 #include "game/screens/start_ui.h"
 #include "scenes/content_prewarm.h"
+#include "scenes/planet_scene.h"
 #include "scenes/scenes.h"
 
 namespace aero {
@@ -157,9 +158,13 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     GlUiRenderer uiRenderer;
 
     RegisterGameContent(engine.Scenes());
-    engine.Scenes().LoadScene(kSplashSceneIndex);
-    // These outlive the splash's switch to the game scene.
-    bool oceanMade = false;
+    if (options.scene) {
+        engine.Scenes().LoadScene(kPlanetSceneName);
+    } else {
+        engine.Scenes().LoadScene(kSplashSceneIndex);
+    }
+    // These outlive the splash's switch to the game scene; the planet viewer has no sea.
+    bool oceanMade = options.scene.has_value();
     auto makeOceanOnceModelsAreReady = [&] {
         if (!oceanMade && (waitForModels || prewarm.ModelsReady())) {
             CreateOcean();

@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "scenes/layouts/splash_scene.h"
 #include "scenes/load_game_scene.h"
+#include "scenes/planet_scene.h"
 #include "scenes/templates/notification_templates.h"
 
 namespace aero {
@@ -11,6 +12,7 @@ void RegisterGameContent(SceneManager& scenes) {
     RegisterNotificationTemplates();
     scenes.Register(SplashSceneDefinition());
     scenes.Register({kGameSceneName, kGameSceneIndex, {}, BuildLoadGameScene});
+    scenes.Register(PlanetSceneDefinition());
 }
 
 }  // namespace aero

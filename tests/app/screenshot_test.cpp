@@ -85,6 +85,8 @@ struct ShotCase {
     /// backdrop is warm all over, the sea under a run is not.
     double minWarm = 0.0;
     double maxWarm = 1.0;
+    /// More arguments for the launch.
+    std::string args{};
 };
 
 void PrintTo(const ShotCase& c, std::ostream* os) {
@@ -104,11 +106,12 @@ TEST_P(ScreenshotTest, ShowsTheExpectedScreen) {
     fs::remove(dump);
     const fs::path data = ArtifactDir() / (c.name + "_data");
     fs::remove_all(data);
-    ASSERT_EQ(RunUnderXvfb("--screenshot " + png.string() + " --text-dump " + dump.string() +
-                           " --frames " + std::to_string(c.frames) + " --width " +
-                           std::to_string(c.width) + " --height " + std::to_string(c.height) +
-                           " --data-dir " + data.string() + (c.autoplay ? " --autoplay" : "")),
-              0);
+    ASSERT_EQ(
+        RunUnderXvfb("--screenshot " + png.string() + " --text-dump " + dump.string() +
+                     " --frames " + std::to_string(c.frames) + " --width " +
+                     std::to_string(c.width) + " --height " + std::to_string(c.height) +
+                     " --data-dir " + data.string() + (c.autoplay ? " --autoplay" : "") + c.args),
+        0);
 
     int width = 0;
     int height = 0;
@@ -170,10 +173,25 @@ ShotCase Run() {
     return c;
 }
 
+ShotCase PlanetViewer() {
+    // The planet viewer shows its settings and keys, nothing of the game.
+    ShotCase c{"planet_1280x720_f120",
+               1280,
+               720,
+               120,
+               false,
+               {{"Resolution 64 +Faces All .*", 1}, {".*N +new continents.*", 1}},
+               {"START"}};
+    c.maxWarm = 0.3;
+    c.args = " --scene planet";
+    return c;
+}
+
 // Frame 30 is mid-way through the splash's growing picture, before the game scene loads; by
 // frame 200 the splash is over and nobody has pressed start; at frame 420 the bot pilot, which
 // outlives the switch from the splash, has been flying a run for seconds.
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest, ::testing::Values(Splash(), Menu(), Run()),
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
+                         ::testing::Values(Splash(), Menu(), Run(), PlanetViewer()),
                          [](const ::testing::TestParamInfo<ShotCase>& shot) {
                              return shot.param.name;
                          });

@@ -242,6 +242,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
     opaque_.clear();
     blended_.clear();
+    planetPass_.Clear();
     for (Transform* transform : engine.FindObjectsOfType<Transform>()) {
         const GameObject& object = transform->gameObject();
         const Mesh* mesh = nullptr;
@@ -257,13 +258,17 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         if (!mesh || mesh->Triangles().empty()) {
             continue;
         }
-        GpuMesh& gpu = Upload(*mesh);
         DrawItem item;
-        item.mesh = &gpu;
         const Vector3 axisX = transform->TransformVector(Vector3::Right());
         const Vector3 axisY = transform->TransformVector(Vector3::Up());
         const Vector3 axisZ = transform->TransformVector(Vector3::Forward());
         item.model = Matrix4::FromAxes(axisX, axisY, axisZ, transform->Position());
+        if (material && material->shader == GlPlanetPass::kShaderName) {
+            planetPass_.Add(*mesh, *material, item.model);
+            continue;
+        }
+        GpuMesh& gpu = Upload(*mesh);
+        item.mesh = &gpu;
         const Vector3 scale = transform->LossyScale();
         const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
         const Vector3 center = item.model.TransformPoint(gpu.center);
@@ -289,6 +294,10 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         }
     }
     DrawMeshes(opaque_, lastTint, lastMirrored);
+    if (planetPass_.Draw(viewProjection, camera.position, sun)) {
+        glUseProgram(program_);
+        lastMirrored = false;
+    }
 
     if (!blended_.empty()) {
         // Transparent first, far to near; additive last, in any order since adding commutes.

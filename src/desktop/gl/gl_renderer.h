@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "desktop/gl/gl_planet_pass.h"
 #include "desktop/gl/matrix4.h"
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
@@ -94,6 +95,8 @@ class GlRenderer : public Renderer {
     void DrawEffects(const EffectRanges& ranges);
 
     MeshLookup lookup_;
+    /// Meshes of the planet material, drawn after the opaque ones.
+    GlPlanetPass planetPass_;
     std::map<const Mesh*, GpuMesh> meshes_;
     unsigned program_ = 0;
     unsigned effectProgram_ = 0;

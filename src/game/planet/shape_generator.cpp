@@ -1,0 +1,87 @@
+#include "game/planet/shape_generator.h"
+
+#include <algorithm>
+
+#include "game/planet/noise_filter_factory.h"
+
+namespace aero::PlanetGeneration {
+
+void ShapeWorkspace::Reserve(std::size_t points) {
+    if (points <= capacity) {
+        return;
+    }
+    capacity = points;
+    x.resize(points);
+    y.resize(points);
+    z.resize(points);
+    first.resize(points);
+    layer.resize(points);
+    elevation.resize(points);
+    scratch.resize(points * (INoiseFilter::kScratchPerPoint + 1));
+}
+
+void ShapeGenerator::UpdateSettings(const ShapeSettings& newSettings) {
+    settings = newSettings;
+    noiseFilters.clear();
+    for (const ShapeSettings::NoiseLayer& layer : settings.noiseLayers) {
+        noiseFilters.push_back(NoiseFilterFactory::CreateNoiseFilter(layer.noiseSettings));
+    }
+    elevationMinMax = MinMax();
+}
+
+Vector3 ShapeGenerator::CalculatePointOnPlanet(Vector3 p) {
+    float first = 0;
+    float elevation = 0;
+    if (!noiseFilters.empty()) {
+        first = noiseFilters[0]->Evaluate(p);
+        if (settings.noiseLayers[0].enabled) {
+            elevation = first;
+        }
+    }
+    for (std::size_t i = 1; i < noiseFilters.size(); ++i) {
+        const ShapeSettings::NoiseLayer& layer = settings.noiseLayers[i];
+        if (layer.enabled) {
+            const float mask = layer.useFirstLayerAsMask ? first : 1;
+            elevation += noiseFilters[i]->Evaluate(p) * mask;
+        }
+    }
+    elevation = settings.planetRadius * (1 + elevation);
+    elevationMinMax.AddValue(elevation);
+    return p * elevation;
+}
+
+void ShapeGenerator::CalculatePointsOnPlanet(const float* x, const float* y, const float* z,
+                                             std::size_t count, Vector3* out, MinMax& range,
+                                             ShapeWorkspace& workspace) const {
+    workspace.Reserve(count);
+    float* first = workspace.first.data();
+    float* elevation = workspace.elevation.data();
+    float* scratch = workspace.scratch.data();
+    std::fill_n(first, count, 0.0f);
+    std::fill_n(elevation, count, 0.0f);
+    if (!noiseFilters.empty()) {
+        noiseFilters[0]->Evaluate(x, y, z, first, count, scratch);
+        if (settings.noiseLayers[0].enabled) {
+            std::copy_n(first, count, elevation);
+        }
+    }
+    float* layerValue = workspace.layer.data();
+    for (std::size_t i = 1; i < noiseFilters.size(); ++i) {
+        const ShapeSettings::NoiseLayer& layer = settings.noiseLayers[i];
+        if (!layer.enabled) {
+            continue;
+        }
+        noiseFilters[i]->Evaluate(x, y, z, layerValue, count, scratch);
+        for (std::size_t n = 0; n < count; ++n) {
+            const float mask = layer.useFirstLayerAsMask ? first[n] : 1;
+            elevation[n] += layerValue[n] * mask;
+        }
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+        const float e = settings.planetRadius * (1 + elevation[n]);
+        range.AddValue(e);
+        out[n] = Vector3{x[n], y[n], z[n]} * e;
+    }
+}
+
+}  // namespace aero::PlanetGeneration

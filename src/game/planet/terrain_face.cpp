@@ -1,0 +1,182 @@
+#include "game/planet/terrain_face.h"
+
+#include <cstddef>
+#include <utility>
+
+#include "game/planet/color_generator.h"
+
+namespace aero::PlanetGeneration {
+
+TerrainFace::TerrainFace(ShapeGenerator& shapeGenerator, std::shared_ptr<Mesh> mesh, int resolution,
+                         Vector3 localUp)
+    : shapeGenerator(&shapeGenerator),
+      mesh(std::move(mesh)),
+      resolution(resolution),
+      localUp(localUp),
+      axisA(localUp.y, localUp.z, localUp.x),
+      axisB(Vector3::Cross(localUp, axisA)) {}
+
+Vector3 TerrainFace::PointOnUnitSphere(int x, int y) const {
+    const float px = static_cast<float>(x) / static_cast<float>(resolution - 1);
+    const float py = static_cast<float>(y) / static_cast<float>(resolution - 1);
+    const Vector3 pointOnCube = localUp + (px - 0.5f) * 2 * axisA + (py - 0.5f) * 2 * axisB;
+    return pointOnCube.Normalized();
+}
+
+void TerrainFace::FillRow(int y, ShapeWorkspace& workspace) const {
+    const auto r = static_cast<std::size_t>(resolution);
+    workspace.Reserve(r);
+    for (int x = 0; x < resolution; ++x) {
+        const Vector3 p = PointOnUnitSphere(x, y);
+        const auto n = static_cast<std::size_t>(x);
+        workspace.x[n] = p.x;
+        workspace.y[n] = p.y;
+        workspace.z[n] = p.z;
+    }
+}
+
+void TerrainFace::ConstructMesh() {
+    ShapeWorkspace workspace(static_cast<std::size_t>(resolution));
+    BeginMesh();
+    BuildMeshRows(0, resolution, shapeGenerator->elevationMinMax, workspace);
+    BuildNormalRows(0, resolution);
+    FinishMesh();
+}
+
+void TerrainFace::BeginMesh() {
+    const std::size_t count =
+        static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution);
+    vertices_.resize(count);
+    normals_.resize(count);
+    keptUV_ = mesh->UV();
+}
+
+void TerrainFace::BuildMeshRows(int firstRow, int endRow, MinMax& range,
+                                ShapeWorkspace& workspace) {
+    const auto r = static_cast<std::size_t>(resolution);
+    for (int y = firstRow; y < endRow; ++y) {
+        FillRow(y, workspace);
+        shapeGenerator->CalculatePointsOnPlanet(
+            workspace.x.data(), workspace.y.data(), workspace.z.data(), r,
+            vertices_.data() + static_cast<std::size_t>(y) * r, range, workspace);
+    }
+}
+
+std::vector<std::uint32_t> TerrainFace::Triangles(int resolution) {
+    const auto r = static_cast<std::uint32_t>(resolution);
+    std::vector<std::uint32_t> triangles;
+    triangles.reserve(static_cast<std::size_t>(r - 1) * (r - 1) * 6);
+    for (std::uint32_t y = 0; y + 1 < r; ++y) {
+        for (std::uint32_t x = 0; x + 1 < r; ++x) {
+            const std::uint32_t v = x + y * r;
+            triangles.insert(triangles.end(), {v, v + r + 1, v + r, v, v + 1, v + r + 1});
+        }
+    }
+    return triangles;
+}
+
+void TerrainFace::BuildNormalRows(int firstRow, int endRow) {
+    // Gathered rather than scattered, so that bands of rows can be done at once: cell (cx, cy)
+    // with corners a (cx, cy), b (cx + 1, cy), c (cx, cy + 1), d (cx + 1, cy + 1) holds the
+    // triangles (a, d, c) and (a, b, d), and a vertex sums those of the up to four cells around
+    // it. The two rows of cells a row of vertices touches are worked out once each.
+    const int r = resolution;
+    const int cells = r - 1;
+    const Vector3* p = vertices_.data();
+    struct Cell {
+        Vector3 adc, abd;
+    };
+    std::vector<Cell> below(static_cast<std::size_t>(cells)), above(below.size());
+    const auto row = [&](int cy, std::vector<Cell>& out) {
+        for (int cx = 0; cx < cells; ++cx) {
+            const Vector3 a = p[cx + cy * r], b = p[cx + 1 + cy * r];
+            const Vector3 c = p[cx + (cy + 1) * r], d = p[cx + 1 + (cy + 1) * r];
+            out[static_cast<std::size_t>(cx)] = {Vector3::Cross(d - a, c - a),
+                                                 Vector3::Cross(b - a, d - a)};
+        }
+    };
+    if (firstRow > 0) {
+        row(firstRow - 1, below);
+    }
+    for (int y = firstRow; y < endRow; ++y) {
+        if (y < cells) {
+            row(y, above);
+        }
+        for (int x = 0; x < r; ++x) {
+            Vector3 sum;
+            const auto cx = static_cast<std::size_t>(x);
+            if (y < cells) {
+                if (x < cells) {  // this vertex is the cell's a
+                    sum += above[cx].adc + above[cx].abd;
+                }
+                if (x > 0) {  // b
+                    sum += above[cx - 1].abd;
+                }
+            }
+            if (y > 0) {
+                if (x < cells) {  // c
+                    sum += below[cx].adc;
+                }
+                if (x > 0) {  // d
+                    sum += below[cx - 1].adc + below[cx - 1].abd;
+                }
+            }
+            normals_[static_cast<std::size_t>(x + y * r)] = sum.Normalized();
+        }
+        std::swap(below, above);
+    }
+}
+
+void TerrainFace::FinishMesh() {
+    FinishMesh(Triangles(resolution));
+}
+
+void TerrainFace::FinishMesh(const std::vector<std::uint32_t>& triangles) {
+    mesh->Clear();
+    mesh->SetVertices(std::move(vertices_));
+    mesh->SetTriangles(triangles);
+    mesh->SetNormals(std::move(normals_));
+    // A rebuild at another resolution has no coordinates to keep.
+    if (keptUV_.size() == mesh->VertexCount()) {
+        mesh->SetUV(std::move(keptUV_));
+    }
+    vertices_ = {};
+    normals_ = {};
+    keptUV_ = {};
+}
+
+void TerrainFace::UpdateUVs(const ColorGenerator& colorGenerator) {
+    ShapeWorkspace workspace(static_cast<std::size_t>(resolution));
+    BeginUVs();
+    BuildUVRows(0, resolution, colorGenerator, workspace);
+    FinishUVs();
+}
+
+void TerrainFace::BeginUVs() {
+    uv_.resize(static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution));
+}
+
+void TerrainFace::BuildUVRows(int firstRow, int endRow, const ColorGenerator& colorGenerator,
+                              ShapeWorkspace& workspace) {
+    const auto r = static_cast<std::size_t>(resolution);
+    for (int y = firstRow; y < endRow; ++y) {
+        FillRow(y, workspace);
+        float* percent = workspace.elevation.data();
+        colorGenerator.BiomePercentFromPoints(workspace.x.data(), workspace.y.data(),
+                                              workspace.z.data(), r, percent,
+                                              workspace.scratch.data());
+        Vector2* row = uv_.data() + static_cast<std::size_t>(y) * r;
+        for (std::size_t x = 0; x < r; ++x) {
+            row[x] = {percent[x], 0};
+        }
+    }
+}
+
+void TerrainFace::FinishUVs() {
+    if (uv_.size() == mesh->VertexCount()) {
+        mesh->SetUV(std::move(uv_));
+    }
+    uv_ = {};
+}
+
+}  // namespace aero::PlanetGeneration
