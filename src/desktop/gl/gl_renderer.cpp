@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 
 #include "desktop/gl/gl_program.h"
@@ -18,6 +19,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/trail_renderer.h"
 
 namespace aero {
@@ -26,7 +28,6 @@ namespace detail {
 
 constexpr float kSkyColor[3] = {0.47f, 0.71f, 0.90f};
 constexpr int kMeshFloats = 10;
-constexpr int kEffectFloats = 9;
 // How much of a ribbon's or sprite's radius stays solid before it fades to its edge. Glowing
 // sprites fade from the centre; smoke and fire keep a body so that they do not turn to mud.
 constexpr float kRibbonHardness = 0.4f;
@@ -34,6 +35,8 @@ constexpr float kAlphaSpriteHardness = 0.3f;
 constexpr float kAdditiveSpriteHardness = 0.0f;
 // Tracers are a few centimetres wide; zoomed out they would vanish below a pixel.
 constexpr float kMinRibbonPixels = 2.5f;
+// How far off the straight line a trail point may lie and still be left out of the ribbon.
+constexpr float kStraightTolerance = 0.01f;
 
 // Position, colour and normal.
 void SetMeshLayout() {
@@ -60,17 +63,31 @@ std::vector<Vector3> NormalsOf(const Mesh& mesh) {
     return normals;
 }
 
-// Position, colour and uv.
-void SetEffectLayout() {
-    SetInterleavedFloatLayout({3, 4, 2});
-}
-
 float Length(Vector3 v) {
     return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
-void PushEffectVertex(std::vector<float>& out, Vector3 p, const Color& c, float u, float v) {
-    out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, v});
+template <typename Uniforms>
+unsigned LinkEffectProgram(const char* vertexShader, Uniforms& uniforms) {
+    const unsigned program = LinkGlProgram(vertexShader, kEffectFragmentShader);
+    uniforms = {glGetUniformLocation(program, "uViewProjection"),
+                glGetUniformLocation(program, "uCameraPosition"),
+                glGetUniformLocation(program, "uFogColor"),
+                glGetUniformLocation(program, "uFogRange"),
+                glGetUniformLocation(program, "uAdditive"),
+                glGetUniformLocation(program, "uHardness"),
+                glGetUniformLocation(program, "uRight"),
+                glGetUniformLocation(program, "uUp")};
+    return program;
+}
+
+/// Replaces the bound array buffer's store (so the driver need not wait for last frame's draws)
+/// and fills it with `data` in one copy.
+template <typename T>
+void StreamInto(const std::vector<T>& data) {
+    const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(T));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
 }
 
 bool IsAdditive(const std::shared_ptr<Material>& material) {
@@ -93,8 +110,11 @@ void SetViewUniforms(const Uniforms& uniforms, const Matrix4& viewProjection, Ve
 GlRenderer::GlRenderer(MeshLookup lookup) : lookup_(std::move(lookup)) {
     program_ = LinkGlProgram(detail::kMeshVertexShader, detail::kMeshFragmentShader);
     try {
-        effectProgram_ = LinkGlProgram(detail::kEffectVertexShader, detail::kEffectFragmentShader);
+        trailProgram_ = detail::LinkEffectProgram(detail::kTrailVertexShader, trailUniforms_);
+        particleProgram_ =
+            detail::LinkEffectProgram(detail::kParticleVertexShader, particleUniforms_);
     } catch (...) {
+        glDeleteProgram(trailProgram_);
         glDeleteProgram(program_);
         throw;
     }
@@ -105,17 +125,22 @@ GlRenderer::GlRenderer(MeshLookup lookup) : lookup_(std::move(lookup)) {
                      glGetUniformLocation(program_, "uFogColor"),
                      glGetUniformLocation(program_, "uFogRange"),
                      glGetUniformLocation(program_, "uSunDirection")};
-    effectUniforms_ = {glGetUniformLocation(effectProgram_, "uViewProjection"),
-                       glGetUniformLocation(effectProgram_, "uCameraPosition"),
-                       glGetUniformLocation(effectProgram_, "uFogColor"),
-                       glGetUniformLocation(effectProgram_, "uFogRange"),
-                       glGetUniformLocation(effectProgram_, "uAdditive"),
-                       glGetUniformLocation(effectProgram_, "uHardness")};
-    glGenVertexArrays(1, &effectVao_);
-    glGenBuffers(1, &effectVbo_);
-    glBindVertexArray(effectVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
-    detail::SetEffectLayout();
+    static_assert(sizeof(TrailGeometry::Vertex) == 8 * sizeof(float));
+    glGenVertexArrays(1, &trailVao_);
+    glGenBuffers(1, &trailVbo_);
+    glBindVertexArray(trailVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
+    // Position, colour and the distance across.
+    SetInterleavedFloatLayout({3, 4, 1});
+    static_assert(sizeof(Sprite) == 8 * sizeof(float));
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    // Centre and size, colour: one of each per instance.
+    SetInterleavedFloatLayout({4, 4});
+    glVertexAttribDivisor(0, 1);
+    glVertexAttribDivisor(1, 1);
     glBindVertexArray(0);
 }
 
@@ -125,9 +150,12 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &gpu.ebo);
         glDeleteVertexArrays(1, &gpu.vao);
     }
-    glDeleteBuffers(1, &effectVbo_);
-    glDeleteVertexArrays(1, &effectVao_);
-    glDeleteProgram(effectProgram_);
+    glDeleteBuffers(1, &trailVbo_);
+    glDeleteVertexArrays(1, &trailVao_);
+    glDeleteBuffers(1, &particleVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteProgram(particleProgram_);
+    glDeleteProgram(trailProgram_);
     glDeleteProgram(program_);
 }
 
@@ -242,51 +270,31 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glDisable(GL_BLEND);
     opaque_.clear();
     blended_.clear();
-    for (Transform* transform : engine.FindObjectsOfType<Transform>()) {
-        const GameObject& object = transform->gameObject();
-        const Mesh* mesh = nullptr;
-        const auto* renderer = object.GetComponent<MeshRenderer>();
-        const auto* filter = object.GetComponent<MeshFilter>();
-        const Material* material = nullptr;
-        if (renderer && filter && renderer->WillDraw()) {
-            mesh = filter->mesh.get();
-            material = renderer->sharedMaterial.get();
-        } else if (lookup_) {
-            mesh = lookup_(object);
+    for (MeshRenderer* renderer : engine.Service<RenderRegistry>().Enabled<MeshRenderer>()) {
+        const auto* filter = renderer->gameObject().GetComponent<MeshFilter>();
+        if (filter && filter->mesh && !filter->mesh->Triangles().empty() &&
+            renderer->sharedMaterial) {
+            AddDrawItem(renderer->transform(), renderer->sharedMaterial.get(),
+                        Upload(*filter->mesh), frustum, camera.position, forward);
         }
-        if (!mesh || mesh->Triangles().empty()) {
+    }
+    GatherLookedUp();
+    for (std::size_t i = 0; i < lookedUp_.size();) {
+        LookedUp& entry = lookedUp_[i];
+        if (ObjectRegistry::Find(entry.id) != entry.object) {
+            // Deleted: the last entry takes its place and is looked at next.
+            entry = lookedUp_.back();
+            lookedUp_.pop_back();
             continue;
         }
-        GpuMesh& gpu = Upload(*mesh);
-        DrawItem item;
-        item.mesh = &gpu;
-        const Vector3 axisX = transform->TransformVector(Vector3::Right());
-        const Vector3 axisY = transform->TransformVector(Vector3::Up());
-        const Vector3 axisZ = transform->TransformVector(Vector3::Forward());
-        item.model = Matrix4::FromAxes(axisX, axisY, axisZ, transform->Position());
-        const Vector3 scale = transform->LossyScale();
-        const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-        const Vector3 center = item.model.TransformPoint(gpu.center);
-        if (!frustum.Intersects(center, gpu.radius * largest)) {
-            ++culled_;
+        ++i;
+        if (!entry.object->ActiveInHierarchy() || entry.object->IsDestroyed()) {
             continue;
         }
-        ++drawn_;
-        item.mirrored = Vector3::Dot(Vector3::Cross(axisX, axisY), axisZ) < 0.f;
-        item.tint = material && material->HasProperty("_Color") ? material->GetColor("_Color")
-                                                                : Color::White();
-        const auto blend = material ? material->blendMode : Material::BlendMode::Opaque;
-        if (blend == Material::BlendMode::Additive) {
-            item.pass = Pass::Additive;
-        } else if (blend == Material::BlendMode::Transparent || gpu.translucent) {
-            item.pass = Pass::Transparent;
+        if (entry.gpu->version != entry.mesh->Version()) {
+            entry.gpu = &Upload(*entry.mesh);
         }
-        if (item.pass != Pass::Opaque) {
-            item.depth = Vector3::Dot(center - camera.position, forward);
-            blended_.push_back(item);
-        } else {
-            opaque_.push_back(item);
-        }
+        AddDrawItem(*entry.transform, nullptr, *entry.gpu, frustum, camera.position, forward);
     }
     DrawMeshes(opaque_, lastTint, lastMirrored);
 
@@ -324,6 +332,13 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         glDisable(GL_BLEND);
     }
 
+    glBindVertexArray(0);
+    // Sprites and ribbons face the camera but their winding follows the spine's direction.
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    if (!effectsEnabled_) {
+        return;
+    }
     TrailGeometry::View view;
     view.position = camera.position;
     view.forward = forward;
@@ -333,95 +348,180 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
                                  ? 2.f * camera.lens.orthographicSize
                                  : 2.f * std::tan(camera.lens.fieldOfView * 0.5f * Mathf::Deg2Rad);
     view.minWidth = detail::kMinRibbonPixels * viewHeight / static_cast<float>(std::max(height, 1));
-    effectData_.clear();
-    EffectRanges ranges;
-    std::size_t start = 0;
-    const auto take = [&](int& count) {
-        count = static_cast<int>((effectData_.size() - start) / detail::kEffectFloats);
-        start = effectData_.size();
-    };
-    AppendTrails(engine, view, false);
-    take(ranges.alphaTrails);
-    AppendParticles(engine, right, up, false);
-    take(ranges.alphaParticles);
-    AppendTrails(engine, view, true);
-    take(ranges.additiveTrails);
-    AppendParticles(engine, right, up, true);
-    take(ranges.additiveParticles);
-    // Sprites and ribbons face the camera but their winding follows the spine's direction.
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    if (!effectData_.empty()) {
-        glUseProgram(effectProgram_);
-        detail::SetViewUniforms(effectUniforms_, viewProjection, camera.position, fogNear, fogFar);
-        DrawEffects(ranges);
-    }
-    glBindVertexArray(0);
+    BuildTrails(engine, view);
+    BuildParticles(engine);
+    DrawEffects(viewProjection, camera.position, right, up, fogNear, fogFar);
 }
 
-void GlRenderer::AppendTrails(Engine& engine, const TrailGeometry::View& view, bool additive) {
+void GlRenderer::GatherLookedUp() {
+    if (!lookup_) {
+        return;
+    }
+    // Each object is looked at once, in the first frame that finds it in its registry slot.
+    const std::size_t slots = ObjectRegistry::SlotCount();
+    seen_.resize(slots, 0);
+    for (std::size_t slot = 1; slot < slots; ++slot) {
+        const ObjectId id = ObjectRegistry::IdInSlot(slot);
+        if (id == seen_[slot]) {
+            continue;
+        }
+        seen_[slot] = id;
+        auto* object = dynamic_cast<GameObject*>(ObjectRegistry::Find(id));
+        // Objects with a renderer of their own come through the registry instead.
+        if (!object || (object->GetComponent<MeshRenderer>() && object->GetComponent<MeshFilter>())) {
+            continue;
+        }
+        const Mesh* mesh = lookup_(*object);
+        if (mesh && !mesh->Triangles().empty()) {
+            lookedUp_.push_back({id, object, &object->transform(), mesh, &Upload(*mesh)});
+        }
+    }
+}
+
+void GlRenderer::AddDrawItem(const Transform& transform, const Material* material, GpuMesh& gpu,
+                             const ViewFrustum& frustum, Vector3 cameraPosition, Vector3 forward) {
+    DrawItem item;
+    item.mesh = &gpu;
+    const Vector3 axisX = transform.TransformVector(Vector3::Right());
+    const Vector3 axisY = transform.TransformVector(Vector3::Up());
+    const Vector3 axisZ = transform.TransformVector(Vector3::Forward());
+    item.model = Matrix4::FromAxes(axisX, axisY, axisZ, transform.Position());
+    const float largest =
+        std::max({detail::Length(axisX), detail::Length(axisY), detail::Length(axisZ)});
+    const Vector3 center = item.model.TransformPoint(gpu.center);
+    if (!frustum.Intersects(center, gpu.radius * largest)) {
+        ++culled_;
+        return;
+    }
+    ++drawn_;
+    item.mirrored = Vector3::Dot(Vector3::Cross(axisX, axisY), axisZ) < 0.f;
+    item.tint = material && material->HasProperty("_Color") ? material->GetColor("_Color")
+                                                            : Color::White();
+    const auto blend = material ? material->blendMode : Material::BlendMode::Opaque;
+    if (blend == Material::BlendMode::Additive) {
+        item.pass = Pass::Additive;
+    } else if (blend == Material::BlendMode::Transparent || gpu.translucent) {
+        item.pass = Pass::Transparent;
+    }
+    if (item.pass != Pass::Opaque) {
+        item.depth = Vector3::Dot(center - cameraPosition, forward);
+        blended_.push_back(item);
+    } else {
+        opaque_.push_back(item);
+    }
+}
+
+void GlRenderer::BuildTrails(Engine& engine, const TrailGeometry::View& view) {
     const double clock = engine.Clock();
-    for (TrailRenderer* trail : engine.FindObjectsOfType<TrailRenderer>()) {
-        if (detail::IsAdditive(trail->sharedMaterial) != additive || !trail->IsActiveAndEnabled() ||
-            trail->PositionCount() == 0) {
-            continue;
+    ribbons_.clear();
+    const auto& trails = engine.Service<RenderRegistry>().Enabled<TrailRenderer>();
+    for (const bool additive : {false, true}) {
+        const std::size_t batchStart = ribbons_.size();
+        for (const TrailRenderer* trail : trails) {
+            if (trail->PositionCount() == 0 ||
+                detail::IsAdditive(trail->sharedMaterial) != additive) {
+                continue;
+            }
+            TrailGeometry::SampleTrail(*trail, clock, samples_);
+            TrailGeometry::DropStraightRuns(samples_, detail::kStraightTolerance);
+            const std::size_t first = ribbons_.size();
+            TrailGeometry::AppendEdges(samples_, view, ribbons_);
+            if (first > batchStart && ribbons_.size() > first) {
+                // One strip for the whole batch: two repeated vertices join this ribbon to the
+                // last with triangles of no area, so the driver gets one draw, not hundreds.
+                const TrailGeometry::Vertex joinFrom = ribbons_[first - 1];
+                const TrailGeometry::Vertex joinTo = ribbons_[first];
+                ribbons_.insert(ribbons_.begin() + static_cast<std::ptrdiff_t>(first),
+                                {joinFrom, joinTo});
+            }
         }
-        TrailGeometry::SampleTrail(*trail, clock, samples_);
-        ribbon_.clear();
-        TrailGeometry::AppendStrip(samples_, view, ribbon_);
-        for (const TrailGeometry::Vertex& v : ribbon_) {
-            detail::PushEffectVertex(effectData_, v.position, v.color, 0.5f, v.across);
-        }
+        (additive ? additiveRibbons_ : alphaRibbons_) =
+            static_cast<int>(ribbons_.size() - batchStart);
     }
 }
 
-void GlRenderer::AppendParticles(Engine& engine, Vector3 right, Vector3 up, bool additive) {
-    for (ParticleSystem* system : engine.FindObjectsOfType<ParticleSystem>()) {
-        if (detail::IsAdditive(system->sharedMaterial) != additive ||
-            !system->IsActiveAndEnabled()) {
-            continue;
+void GlRenderer::BuildParticles(Engine& engine) {
+    const auto& systems = engine.Service<RenderRegistry>().Enabled<ParticleSystem>();
+    std::size_t total = 0;
+    for (const ParticleSystem* system : systems) {
+        total += static_cast<std::size_t>(system->ParticleCount());
+    }
+    sprites_.resize(total);
+    Sprite* out = sprites_.data();
+    for (const bool additive : {false, true}) {
+        if (additive) {
+            alphaSprites_ = static_cast<int>(out - sprites_.data());
         }
-        for (const auto& particle : system->Particles()) {
-            const Vector3 c = system->WorldPosition(particle);
-            const float half = system->CurrentSize(particle) * 0.5f;
-            const Color color = system->CurrentColor(particle);
-            const Vector3 r = right * half;
-            const Vector3 u = up * half;
-            const Vector3 corners[4] = {c - r - u, c + r - u, c + r + u, c - r + u};
-            constexpr float kU[4] = {0, 1, 1, 0};
-            constexpr float kV[4] = {0, 0, 1, 1};
-            for (const int i : {0, 1, 2, 0, 2, 3}) {
-                detail::PushEffectVertex(effectData_, corners[i], color, kU[i], kV[i]);
+        for (const ParticleSystem* system : systems) {
+            if (detail::IsAdditive(system->sharedMaterial) != additive) {
+                continue;
+            }
+            for (const auto& particle : system->Particles()) {
+                *out++ = {system->WorldPosition(particle), system->CurrentSize(particle),
+                          system->CurrentColor(particle)};
             }
         }
     }
 }
 
-void GlRenderer::DrawEffects(const EffectRanges& ranges) {
-    glBindVertexArray(effectVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectData_.size() * sizeof(float)),
-                 effectData_.data(), GL_STREAM_DRAW);
+void GlRenderer::DrawEffects(const Matrix4& viewProjection, Vector3 camera, Vector3 right,
+                             Vector3 up, float fogNear, float fogFar) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    int first = 0;
-    const auto draw = [&first](int count, float hardness, GLint hardnessLocation) {
-        if (count > 0) {
-            glUniform1f(hardnessLocation, hardness);
-            glDrawArrays(GL_TRIANGLES, first, count);
+    const auto blend = [](bool additive, const EffectUniforms& uniforms) {
+        glUniform1i(uniforms.additive, additive ? 1 : 0);
+        if (additive) {
+            glBlendFunc(GL_ONE, GL_ONE);
+        } else {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        first += count;
     };
-    glUniform1i(effectUniforms_.additive, 0);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    draw(ranges.alphaTrails, detail::kRibbonHardness, effectUniforms_.hardness);
-    draw(ranges.alphaParticles, detail::kAlphaSpriteHardness, effectUniforms_.hardness);
-    glUniform1i(effectUniforms_.additive, 1);
-    glBlendFunc(GL_ONE, GL_ONE);
-    draw(ranges.additiveTrails, detail::kRibbonHardness, effectUniforms_.hardness);
-    draw(ranges.additiveParticles, detail::kAdditiveSpriteHardness, effectUniforms_.hardness);
+    if (!ribbons_.empty()) {
+        glUseProgram(trailProgram_);
+        detail::SetViewUniforms(trailUniforms_, viewProjection, camera, fogNear, fogFar);
+        glUniform1f(trailUniforms_.hardness, detail::kRibbonHardness);
+        glBindVertexArray(trailVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
+        detail::StreamInto(ribbons_);
+        if (alphaRibbons_ > 0) {
+            blend(false, trailUniforms_);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, alphaRibbons_);
+        }
+        if (additiveRibbons_ > 0) {
+            blend(true, trailUniforms_);
+            glDrawArrays(GL_TRIANGLE_STRIP, alphaRibbons_, additiveRibbons_);
+        }
+    }
+    if (!sprites_.empty()) {
+        glUseProgram(particleProgram_);
+        detail::SetViewUniforms(particleUniforms_, viewProjection, camera, fogNear, fogFar);
+        glUniform3f(particleUniforms_.right, right.x, right.y, right.z);
+        glUniform3f(particleUniforms_.up, up.x, up.y, up.z);
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        detail::StreamInto(sprites_);
+        const int counts[2] = {alphaSprites_, static_cast<int>(sprites_.size()) - alphaSprites_};
+        for (const bool additive : {false, true}) {
+            const int count = counts[additive ? 1 : 0];
+            if (count == 0) {
+                continue;
+            }
+            blend(additive, particleUniforms_);
+            glUniform1f(particleUniforms_.hardness, additive ? detail::kAdditiveSpriteHardness
+                                                             : detail::kAlphaSpriteHardness);
+            // GL 3.3 has no base instance: the attributes are pointed at this batch instead.
+            const auto offset = static_cast<std::uintptr_t>(additive ? alphaSprites_ : 0) *
+                                sizeof(Sprite);
+            glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Sprite),
+                                  reinterpret_cast<const void*>(offset));
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Sprite),
+                                  reinterpret_cast<const void*>(offset + 4 * sizeof(float)));
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+        }
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glBindVertexArray(0);
 }
 
 }  // namespace aero

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/math/mathf.h"
 #include "engine/random/random.h"
+#include "engine/render/render_registry.h"
 
 namespace aero {
 
@@ -64,12 +65,14 @@ void ParticleSystem::StopSelf(bool clearParticles) {
 }
 
 void ParticleSystem::OnEnable() {
+    gameObject().GetEngine().Service<RenderRegistry>().Join(*this);
     if (playOnAwake) {
         PlaySelf();
     }
 }
 
 void ParticleSystem::OnDisable() {
+    gameObject().GetEngine().Service<RenderRegistry>().Leave(*this);
     StopSelf(true);
 }
 
