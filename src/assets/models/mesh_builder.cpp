@@ -217,7 +217,8 @@ constexpr std::array<std::array<int, 3>, 20> kIcosahedronFaces = {{
 }  // namespace
 
 void MeshBuilder::AddIcosphere(Vector3 center, Vector3 radii, int frequency, Color color,
-                               Color (*shade)(Vector3 direction, Color base)) {
+                               Color (*shade)(Vector3 direction, Color base),
+                               Vector3 (*warp)(Vector3 direction)) {
     if (frequency < 1) {
         throw std::invalid_argument("icosphere frequency must be at least one");
     }
@@ -226,9 +227,10 @@ void MeshBuilder::AddIcosphere(Vector3 center, Vector3 radii, int frequency, Col
     for (const auto& face : kIcosahedronFaces) {
         Vector3 A = corners[face[0]], B = corners[face[1]], C = corners[face[2]];
         auto point = [&](int i, int j) {
-            return (A + (B - A) * (static_cast<float>(i) / n) +
-                    (C - A) * (static_cast<float>(j) / n))
-                .Normalized();
+            const Vector3 direction =
+                (A + (B - A) * (static_cast<float>(i) / n) + (C - A) * (static_cast<float>(j) / n))
+                    .Normalized();
+            return warp ? warp(direction) : direction;
         };
         auto emit = [&](Vector3 a, Vector3 b, Vector3 c) {
             Vector3 direction = (a + b + c).Normalized();

@@ -51,7 +51,7 @@ Library BuildLibrary() {
     Add(library, ModelNames::kPlayerBulletModel,
         ProjectileMeshes::Bullet({1.f, 0.97f, 0.7f}, {1.f, 0.75f, 0.15f}));
     Add(library, ModelNames::kEnemyBulletModel,
-        ProjectileMeshes::Bullet({1.f, 0.6f, 0.5f}, {0.95f, 0.15f, 0.1f}));
+        ProjectileMeshes::Bullet({1.f, 0.6f, 0.8f}, {0.9f, 0.1f, 0.4f}));
     Add(library, ModelNames::kPlayerMissileModel,
         ProjectileMeshes::Missile(ModelPalette::kWhite, {0.15f, 0.45f, 1.f}));
     Add(library, ModelNames::kEnemyMissileModel,

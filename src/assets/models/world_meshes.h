@@ -10,8 +10,8 @@ class WorldMeshes {
     enum class IslandShape { Round, Long, Twin, Rocky };
 
     /// The ocean world sphere centred on the origin, seen from outside: 20·frequency² facets
-    /// (frequency 15 is 4500) in deep teal to turquoise patches.
-    static MeshBuilder Ocean(float radius, int frequency = 15);
+    /// (frequency 24 is 11 520) of irregular outline, each a slightly different teal.
+    static MeshBuilder Ocean(float radius, int frequency = 24);
     /// About 10 units across (Long: 18), sand beach from y = -0.6 (under water) up to grass and
     /// rock, at most 1.8 tall.
     static MeshBuilder Island(IslandShape shape);

@@ -368,7 +368,8 @@ void GlRenderer::GatherLookedUp() {
         seen_[slot] = id;
         auto* object = dynamic_cast<GameObject*>(ObjectRegistry::Find(id));
         // Objects with a renderer of their own come through the registry instead.
-        if (!object || (object->GetComponent<MeshRenderer>() && object->GetComponent<MeshFilter>())) {
+        if (!object ||
+            (object->GetComponent<MeshRenderer>() && object->GetComponent<MeshFilter>())) {
             continue;
         }
         const Mesh* mesh = lookup_(*object);
@@ -395,8 +396,8 @@ void GlRenderer::AddDrawItem(const Transform& transform, const Material* materia
     }
     ++drawn_;
     item.mirrored = Vector3::Dot(Vector3::Cross(axisX, axisY), axisZ) < 0.f;
-    item.tint = material && material->HasProperty("_Color") ? material->GetColor("_Color")
-                                                            : Color::White();
+    item.tint =
+        material && material->HasProperty("_Color") ? material->GetColor("_Color") : Color::White();
     const auto blend = material ? material->blendMode : Material::BlendMode::Opaque;
     if (blend == Material::BlendMode::Additive) {
         item.pass = Pass::Additive;
@@ -507,11 +508,11 @@ void GlRenderer::DrawEffects(const Matrix4& viewProjection, Vector3 camera, Vect
                 continue;
             }
             blend(additive, particleUniforms_);
-            glUniform1f(particleUniforms_.hardness, additive ? detail::kAdditiveSpriteHardness
-                                                             : detail::kAlphaSpriteHardness);
+            glUniform1f(particleUniforms_.hardness,
+                        additive ? detail::kAdditiveSpriteHardness : detail::kAlphaSpriteHardness);
             // GL 3.3 has no base instance: the attributes are pointed at this batch instead.
-            const auto offset = static_cast<std::uintptr_t>(additive ? alphaSprites_ : 0) *
-                                sizeof(Sprite);
+            const auto offset =
+                static_cast<std::uintptr_t>(additive ? alphaSprites_ : 0) * sizeof(Sprite);
             glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Sprite),
                                   reinterpret_cast<const void*>(offset));
             glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Sprite),

@@ -41,14 +41,14 @@ void main() {
 
 // Fog over distance, worked out per vertex: sprites and ribbons are small, so the result is the
 // same, and software GL spends its time per pixel.
-#define AERO_EFFECT_FOG                                                                   \
-    "uniform vec3 uCameraPosition;\n"                                                     \
-    "uniform vec2 uFogRange;\n"                                                           \
-    "out float vFog;\n"                                                                   \
-    "float FogAt(vec3 world) {\n"                                                         \
-    "    float distance = length(world - uCameraPosition);\n"                             \
+#define AERO_EFFECT_FOG                                                                          \
+    "uniform vec3 uCameraPosition;\n"                                                            \
+    "uniform vec2 uFogRange;\n"                                                                  \
+    "out float vFog;\n"                                                                          \
+    "float FogAt(vec3 world) {\n"                                                                \
+    "    float distance = length(world - uCameraPosition);\n"                                    \
     "    float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);\n" \
-    "    return fog * fog * 0.85;\n"                                                      \
+    "    return fog * fog * 0.85;\n"                                                             \
     "}\n"
 
 // Trails: ribbon vertices built on the CPU; uv.x sits on the spine so only the distance across

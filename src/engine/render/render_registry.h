@@ -32,7 +32,8 @@ class RenderRegistry : public EngineService {
     template <class T>
     void Leave(T& drawable) {
         auto& list = List<T>();
-        if (const auto found = std::find(list.begin(), list.end(), &drawable); found != list.end()) {
+        if (const auto found = std::find(list.begin(), list.end(), &drawable);
+            found != list.end()) {
             list.erase(found);
         }
     }
