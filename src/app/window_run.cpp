@@ -43,6 +43,9 @@ namespace aero {
 namespace {
 
 constexpr std::string_view kOceanModel = "world_ocean";
+constexpr std::string_view kFieldSeaModel = "field_sea";
+// The island field's islands stand at this height about the world's centre, seen from the menu.
+constexpr float kFieldSeaLevel = -50.f;
 
 /// Seconds since the kernel started this process, so loading the program's libraries counts.
 double SecondsSinceProcessStart() {
@@ -98,6 +101,11 @@ GameObject* CreateOcean() {
     }
     GameObject* ocean = GameObject::Create(std::string(kOceanModel));
     Engine::Current().DontDestroyOnLoad(*ocean);
+    if (ModelLibrary::Find(kFieldSeaModel)) {
+        GameObject* fieldSea = GameObject::Create(std::string(kFieldSeaModel));
+        fieldSea->transform().SetPosition({0.f, kFieldSeaLevel, 0.f});
+        Engine::Current().DontDestroyOnLoad(*fieldSea);
+    }
     return ocean;
 }
 

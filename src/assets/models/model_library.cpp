@@ -20,6 +20,9 @@ namespace {
 
 using detail::ModelPalette;
 
+// Well inside the world sphere (its rim stays under the ocean's surface seen from outside).
+constexpr float kFieldSeaRadius = 350.f;
+
 struct Library {
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
     std::vector<std::string> names;
@@ -61,6 +64,7 @@ Library BuildLibrary() {
     Add(library, ModelNames::kLauncherTurretModel, WorldMeshes::LauncherTurret());
 
     Add(library, "world_ocean", WorldMeshes::Ocean(WorldScenery::kRadius));
+    Add(library, "field_sea", WorldMeshes::FieldSea(kFieldSeaRadius));
     Add(library, "island_round", WorldMeshes::Island(WorldMeshes::IslandShape::Round));
     Add(library, "island_long", WorldMeshes::Island(WorldMeshes::IslandShape::Long));
     Add(library, "island_twin", WorldMeshes::Island(WorldMeshes::IslandShape::Twin));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "assets/models/model_palette.h"
 #include "engine/math/mathf.h"
@@ -80,6 +81,58 @@ MeshBuilder WorldMeshes::Ocean(float radius, int frequency) {
     MeshBuilder b;
     b.AddIcosphere(Vector3::Zero(), Vector3::One() * radius, frequency, ModelPalette::kDeepTeal,
                    OceanShade, OceanWarp);
+    return b;
+}
+
+MeshBuilder WorldMeshes::FieldSea(float radius) {
+    if (radius <= 0.f) {
+        throw std::invalid_argument("the field's sea needs a positive radius");
+    }
+    // Rings of corners, ring k holding 6k of them, each nudged about so that no edges line up.
+    constexpr int kRings = 14;
+    const float step = radius / kRings;
+    std::vector<std::vector<Vector3>> rings(kRings + 1);
+    rings[0] = {Vector3::Zero()};
+    for (int k = 1; k <= kRings; ++k) {
+        const int count = 6 * k;
+        for (int i = 0; i < count; ++i) {
+            const float nudge = k < kRings ? 0.3f : 0.f;
+            const float a = (static_cast<float>(i) + nudge * std::sin(i * 12.9898f + k * 78.233f)) /
+                            static_cast<float>(count) * 2.f * Mathf::PI;
+            const float r =
+                step * (static_cast<float>(k) + nudge * std::sin(i * 4.1414f + k * 9.17f));
+            rings[static_cast<std::size_t>(k)].push_back({std::sin(a) * r, 0.f, std::cos(a) * r});
+        }
+    }
+    MeshBuilder b;
+    const auto facet = [&b, radius](Vector3 p, Vector3 q, Vector3 r) {
+        // The sphere's shading, fed the facet's place on the disc instead of a direction.
+        const Vector3 at = (p + q + r) * (1.f / (3.f * radius));
+        b.AddFacing(p, q, r, Vector3::Up(),
+                    OceanShade({at.x, 0.3f, at.z}, ModelPalette::kDeepTeal));
+    };
+    for (int k = 1; k <= kRings; ++k) {
+        const auto& inner = rings[static_cast<std::size_t>(k - 1)];
+        const auto& outer = rings[static_cast<std::size_t>(k)];
+        const std::size_t m = inner.size();
+        const std::size_t n = outer.size();
+        // Walk both rings round together, each step moving on whichever corner lags behind.
+        std::size_t i = 0;
+        std::size_t o = 0;
+        while (i < m || o < n) {
+            const bool innerNext = o == n || (i < m && m > 1 && (i + 1) * n < (o + 1) * m);
+            if (innerNext) {
+                facet(inner[i % m], inner[(i + 1) % m], outer[o % n]);
+                ++i;
+            } else {
+                facet(inner[i % m], outer[o % n], outer[(o + 1) % n]);
+                ++o;
+            }
+            if (m == 1 && o == n) {
+                break;
+            }
+        }
+    }
     return b;
 }
 

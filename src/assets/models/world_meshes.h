@@ -15,6 +15,9 @@ class WorldMeshes {
     /// About 10 units across (Long: 18), sand beach from y = -0.6 (under water) up to grass and
     /// rock, at most 1.8 tall.
     static MeshBuilder Island(IslandShape shape);
+    /// A flat faceted disc of sea of `radius` about the origin, facing +y: the water the menu's
+    /// island field stands in, inside the world sphere.
+    static MeshBuilder FieldSea(float radius);
     /// Soft white puffs with a little transparency, about 8 units wide; variant 0 or 1.
     static MeshBuilder Cloud(int variant);
     /// A dark, bruised storm cloud about 10 units wide.

@@ -26,7 +26,14 @@ namespace aero {
 
 namespace detail {
 
+// Seen straight down (the run) only the sea shows, so the clear colour is its distance haze.
 constexpr float kSkyColor[3] = {0.47f, 0.71f, 0.90f};
+// A perspective view (the menu) sees a warm sunny sky: haze at the horizon, blue overhead, and
+// the fog fades distant islands into the haze.
+constexpr float kHorizonColor[3] = {1.f, 0.86f, 0.68f};
+constexpr float kZenithColor[3] = {0.36f, 0.62f, 0.93f};
+// Where a perspective view's fog is full: about the rim of the island field's sea.
+constexpr float kFieldHaze = 340.f;
 constexpr int kMeshFloats = 10;
 // How much of a ribbon's or sprite's radius stays solid before it fades to its edge. Glowing
 // sprites fade from the centre; smoke and fire keep a body so that they do not turn to mud.
@@ -98,10 +105,10 @@ bool IsAdditive(const std::shared_ptr<Material>& material) {
 /// in use.
 template <typename Uniforms>
 void SetViewUniforms(const Uniforms& uniforms, const Matrix4& viewProjection, Vector3 camera,
-                     float fogNear, float fogFar) {
+                     float fogNear, float fogFar, bool perspective) {
     glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, viewProjection.m.data());
     glUniform3f(uniforms.cameraPosition, camera.x, camera.y, camera.z);
-    glUniform3fv(uniforms.fogColor, 1, kSkyColor);
+    glUniform3fv(uniforms.fogColor, 1, perspective ? kHorizonColor : kSkyColor);
     glUniform2f(uniforms.fogRange, fogNear, fogFar);
 }
 
@@ -118,6 +125,22 @@ GlRenderer::GlRenderer(MeshLookup lookup) : lookup_(std::move(lookup)) {
         glDeleteProgram(program_);
         throw;
     }
+    try {
+        skyProgram_ = LinkGlProgram(detail::kSkyVertexShader, detail::kSkyFragmentShader);
+    } catch (...) {
+        glDeleteProgram(particleProgram_);
+        glDeleteProgram(trailProgram_);
+        glDeleteProgram(program_);
+        throw;
+    }
+    skyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+    skyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    // The screen corner and its view ray.
+    SetInterleavedFloatLayout({2, 3});
     meshUniforms_ = {glGetUniformLocation(program_, "uViewProjection"),
                      glGetUniformLocation(program_, "uModel"),
                      glGetUniformLocation(program_, "uTint"),
@@ -154,6 +177,9 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &trailVao_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &skyVbo_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteProgram(skyProgram_);
     glDeleteProgram(particleProgram_);
     glDeleteProgram(trailProgram_);
     glDeleteProgram(program_);
@@ -248,11 +274,17 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     const Vector3 forward = camera.rotation * Vector3::Forward();
     const Vector3 right = camera.rotation * Vector3::Right();
     const Vector3 up = camera.rotation * Vector3::Up();
-    const float fogNear = camera.lens.farClip * 0.35f;
-    const float fogFar = camera.lens.farClip;
+    // Looking across the island field, distant islands and the rim of its sea melt into the haze.
+    const float fogNear = camera.lens.orthographic ? camera.lens.farClip * 0.35f : 60.f;
+    const float fogFar = camera.lens.orthographic ? camera.lens.farClip : detail::kFieldHaze;
 
+    if (!camera.lens.orthographic) {
+        DrawSky(camera.rotation, camera.lens.fieldOfView, aspect);
+    }
+    perspective_ = !camera.lens.orthographic;
     glUseProgram(program_);
-    detail::SetViewUniforms(meshUniforms_, viewProjection, camera.position, fogNear, fogFar);
+    detail::SetViewUniforms(meshUniforms_, viewProjection, camera.position, fogNear, fogFar,
+                            !camera.lens.orthographic);
     // The world is a planet, so "above" is towards the camera: the sun sits behind the viewer,
     // raised towards the top of the screen.
     const Vector3 sun = (camera.rotation * Vector3{0.25f, 0.5f, -0.83f}).Normalized();
@@ -351,6 +383,33 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     BuildTrails(engine, view);
     BuildParticles(engine);
     DrawEffects(viewProjection, camera.position, right, up, fogNear, fogFar);
+}
+
+void GlRenderer::DrawSky(Quaternion rotation, float fieldOfView, float aspect) {
+    const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const Vector3 forward = rotation * Vector3::Forward();
+    const Vector3 right = rotation * Vector3::Right() * (tanHalf * aspect);
+    const Vector3 up = rotation * Vector3::Up() * tanHalf;
+    float corners[4 * 5];
+    for (int i = 0; i < 4; ++i) {
+        const float x = (i & 1) ? 1.f : -1.f;
+        const float y = (i & 2) ? 1.f : -1.f;
+        const Vector3 ray = forward + right * x + up * y;
+        const float corner[5] = {x, y, ray.x, ray.y, ray.z};
+        std::copy(corner, corner + 5, corners + i * 5);
+    }
+    glUseProgram(skyProgram_);
+    glUniform3fv(skyHorizon_, 1, detail::kHorizonColor);
+    glUniform3fv(skyZenith_, 1, detail::kZenithColor);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
 }
 
 void GlRenderer::GatherLookedUp() {
@@ -479,7 +538,8 @@ void GlRenderer::DrawEffects(const Matrix4& viewProjection, Vector3 camera, Vect
     };
     if (!ribbons_.empty()) {
         glUseProgram(trailProgram_);
-        detail::SetViewUniforms(trailUniforms_, viewProjection, camera, fogNear, fogFar);
+        detail::SetViewUniforms(trailUniforms_, viewProjection, camera, fogNear, fogFar,
+                                perspective_);
         glUniform1f(trailUniforms_.hardness, detail::kRibbonHardness);
         glBindVertexArray(trailVao_);
         glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
@@ -495,7 +555,8 @@ void GlRenderer::DrawEffects(const Matrix4& viewProjection, Vector3 camera, Vect
     }
     if (!sprites_.empty()) {
         glUseProgram(particleProgram_);
-        detail::SetViewUniforms(particleUniforms_, viewProjection, camera, fogNear, fogFar);
+        detail::SetViewUniforms(particleUniforms_, viewProjection, camera, fogNear, fogFar,
+                                perspective_);
         glUniform3f(particleUniforms_.right, right.x, right.y, right.z);
         glUniform3f(particleUniforms_.up, up.x, up.y, up.z);
         glBindVertexArray(particleVao_);

@@ -104,6 +104,8 @@ class GlRenderer : public Renderer {
     };
 
     GpuMesh& Upload(const Mesh& mesh);
+    /// Paints the sky over the whole screen, behind everything, for a perspective camera.
+    void DrawSky(Quaternion rotation, float fieldOfView, float aspect);
     /// Draws with the tint and winding last set, changing them only where an item differs.
     void DrawMeshes(std::span<const DrawItem> items, Color& lastTint, bool& lastMirrored);
     void GatherLookedUp();
@@ -119,6 +121,13 @@ class GlRenderer : public Renderer {
     unsigned program_ = 0;
     unsigned trailProgram_ = 0;
     unsigned particleProgram_ = 0;
+    unsigned skyProgram_ = 0;
+    int skyHorizon_ = -1;
+    int skyZenith_ = -1;
+    unsigned skyVao_ = 0;
+    unsigned skyVbo_ = 0;
+    /// This frame's camera has a perspective lens (and so sees the sky).
+    bool perspective_ = false;
     MeshUniforms meshUniforms_;
     EffectUniforms trailUniforms_;
     EffectUniforms particleUniforms_;

@@ -39,6 +39,48 @@ void main() {
 }
 )";
 
+// The sky behind a perspective view: each corner of the screen carries its view ray, and the
+// colour runs from a warm haze at the horizon to blue overhead.
+inline constexpr const char* kSkyVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 aRay;
+out vec3 vRay;
+void main() {
+    vRay = aRay;
+    gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+// Soft clouds lie on a high flat layer: where the ray meets it, a few overlapping round lumps
+// give each cloud its shape, thinning out towards the horizon.
+inline constexpr const char* kSkyFragmentShader = R"(#version 330 core
+in vec3 vRay;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+out vec4 fragColor;
+float Lumps(vec2 p) {
+    vec2 cell = floor(p);
+    vec2 f = p - cell;
+    float h = fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453);
+    vec2 c = vec2(0.3 + 0.4 * h, 0.3 + 0.4 * fract(h * 7.31));
+    float r = 0.18 + 0.2 * fract(h * 3.17);
+    return h < 0.55 ? 1.0 - smoothstep(r * 0.4, r, length(f - c)) : 0.0;
+}
+void main() {
+    vec3 ray = normalize(vRay);
+    float up = ray.y;
+    float t = pow(clamp(up, 0.0, 1.0), 0.4);
+    vec3 sky = mix(uHorizon, uZenith, t);
+    if (up > 0.02) {
+        vec2 layer = ray.xz / up * 0.22;
+        float cover = max(Lumps(layer), 0.8 * Lumps(layer * 1.7 + vec2(3.1, 1.7)));
+        float fade = smoothstep(0.03, 0.25, up);
+        sky = mix(sky, vec3(1.0, 0.98, 0.95), cover * fade * 0.85);
+    }
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
 // Fog over distance, worked out per vertex: sprites and ribbons are small, so the result is the
 // same, and software GL spends its time per pixel.
 #define AERO_EFFECT_FOG                                                                          \
