@@ -24,9 +24,10 @@ namespace {
 
 // Seen from the front-left and above, the parked plane at the origin shows its nose and one
 // wing; the island field around the origin fills the background.
+// Low, so the view runs out over the field to the sky and the nearest island's cliffs stay
+// mostly below the frame.
 constexpr Vector3 kStageCameraPosition{-6.f, 1.7f, 7.5f};
 constexpr float kStageFieldOfView = 40.f;
-constexpr Vector3 kStageCameraTarget{0.f, 0.15f, 0.f};
 
 // Canvas units on the 1920 × 1080 reference: 1080 units span a phone screen's short side, so a
 // knob of 190 is a comfortable thumb target.
@@ -74,9 +75,7 @@ CameraRig BuildCameraRig(GameEvents& events) {
 
     GameObject* stage = GameObject::Create("StageCamera");
     stage->transform().SetPosition(kStageCameraPosition);
-    // Low and nearly level, so the view runs out over the field to the sky and the nearest
-    // island's cliffs stay below the frame.
-    stage->transform().LookAt(kStageCameraTarget);
+    stage->transform().LookAt(Vector3::Zero());
     rig.stageCamera = stage->AddComponent<VirtualCamera>();
     rig.stageCamera->lens.orthographic = false;
     rig.stageCamera->lens.fieldOfView = kStageFieldOfView;

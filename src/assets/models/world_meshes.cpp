@@ -88,19 +88,20 @@ MeshBuilder WorldMeshes::FieldSea(float radius) {
     if (radius <= 0.f) {
         throw std::invalid_argument("the field's sea needs a positive radius");
     }
-    // Rings of corners, ring k holding 6k of them, each nudged about so that no edges line up.
+    // Rings of corners, ring k holding 6k of them, each pushed in or out a little so that no
+    // edges line up. Only along the radius: the rings keep their order round, so no facet folds.
     constexpr int kRings = 14;
     const float step = radius / kRings;
     std::vector<std::vector<Vector3>> rings(kRings + 1);
     rings[0] = {Vector3::Zero()};
     for (int k = 1; k <= kRings; ++k) {
         const int count = 6 * k;
+        const float nudge = k < kRings ? 0.35f : 0.f;
         for (int i = 0; i < count; ++i) {
-            const float nudge = k < kRings ? 0.3f : 0.f;
-            const float a = (static_cast<float>(i) + nudge * std::sin(i * 12.9898f + k * 78.233f)) /
-                            static_cast<float>(count) * 2.f * Mathf::PI;
+            const float a = static_cast<float>(i) / static_cast<float>(count) * 2.f * Mathf::PI;
             const float r =
-                step * (static_cast<float>(k) + nudge * std::sin(i * 4.1414f + k * 9.17f));
+                step * (static_cast<float>(k) + nudge * std::sin(static_cast<float>(i) * 4.1414f +
+                                                                 static_cast<float>(k) * 9.17f));
             rings[static_cast<std::size_t>(k)].push_back({std::sin(a) * r, 0.f, std::cos(a) * r});
         }
     }
@@ -132,6 +133,17 @@ MeshBuilder WorldMeshes::FieldSea(float radius) {
                 break;
             }
         }
+    }
+    // The rim and the underside close the slab.
+    const auto& rim = rings[kRings];
+    const Vector3 below(0.f, -1.f, 0.f);
+    for (std::size_t i = 0; i < rim.size(); ++i) {
+        const Vector3 a = rim[i];
+        const Vector3 c = rim[(i + 1) % rim.size()];
+        const Vector3 outward = (a + c).Normalized();
+        b.AddFacing(a, c, c + below, outward, ModelPalette::kDeepTeal);
+        b.AddFacing(a, c + below, a + below, outward, ModelPalette::kDeepTeal);
+        b.AddFacing(below, a + below, c + below, below, ModelPalette::kDeepTeal);
     }
     return b;
 }
@@ -228,8 +240,8 @@ MeshBuilder WorldMeshes::LockOnReticle() {
     const Color bright(1.f, 0.93f, 0.35f);
     const Color rim = ModelPalette::kCharcoal;
     MeshBuilder b;
-    b.AddRing(2.05f, 2.7f, 0.06f, 32, rim);
-    b.AddRing(2.2f, 2.55f, 0.14f, 32, bright);
+    b.AddRing(2.05f, 2.7f, 0.06f, 20, rim);
+    b.AddRing(2.2f, 2.55f, 0.14f, 20, bright);
     for (int i = 0; i < 4; ++i) {
         MeshBuilder tick;
         tick.AddCylinder({0.f, 0.08f, 2.4f}, {0.f, 0.08f, 1.3f}, 0.3f, 0.f, 3, bright);

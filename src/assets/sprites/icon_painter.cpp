@@ -151,7 +151,7 @@ std::shared_ptr<Sprite> Plane(std::string name) {
     const auto whole = [&](Vector2 p) {
         return Union(body(p), Union(Polygon(p, wings) - 4, Polygon(p, tail) - 3));
     };
-    // The start menu's plane, seen from above: yellow with blue tips and tail, lit from the top
+    // The start menu's plane, seen from above: yellow with blue tips and fin, lit from the top
     // left so that it reads as a solid body rather than a flat cut-out.
     const Color yellowLit(1.f, 0.88f, 0.28f);
     const Color yellowShade(0.86f, 0.64f, 0.08f);
@@ -159,7 +159,7 @@ std::shared_ptr<Sprite> Plane(std::string name) {
     const Color blueShade(0.07f, 0.2f, 0.72f);
     canvas.Fill([&](Vector2 p) { return whole(p) - 4; }, kInk);
     canvas.Fill([&](Vector2 p) { return Polygon(p, tail) - 3; },
-                Gradient(blueShade, blueLit, 14, 42));
+                Gradient(yellowShade, yellowLit, 14, 42));
     canvas.Fill([&](Vector2 p) { return Polygon(p, wings) - 4; },
                 Gradient(yellowShade, yellowLit, 72, 112));
     // Blue wing tips, and a highlight along each wing's leading edge.
@@ -174,6 +174,12 @@ std::shared_ptr<Sprite> Plane(std::string name) {
             Color(1.f, 1.f, 0.85f, 0.75f));
     }
     canvas.Fill(body, Gradient(yellowShade, yellowLit, 22, 150));
+    // The blue fin, seen edge on from above.
+    canvas.Fill(
+        [x](Vector2 p) {
+            return Capsule(p, {x, 12}, {x, 46}, 4.5f);
+        },
+        Gradient(blueShade, blueLit, 12, 46));
     // The round of the fuselage: a lit stripe left of its spine.
     canvas.Fill(
         [x](Vector2 p) {

@@ -1,7 +1,6 @@
 #include "game/screens/splash_curtain.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -23,13 +22,7 @@ void SplashCurtain::Fill(float least) {
 
 void SplashCurtain::LateUpdate() {
     const double now = gameObject().GetEngine().Clock();
-    if (shownAt_ < 0.0) {
-        shownAt_ = now;
-    }
     if (gameObject().GetEngine().ActiveScene().Name() == splashScene_) {
-        // Eases towards nine tenths, never quite there until the load is done.
-        const float t = static_cast<float>(now - shownAt_) / std::max(expectedSeconds, 0.01f);
-        Fill(0.9f * (1.f - std::exp(-2.2f * t)));
         return;
     }
     if (loadedAt_ < 0.0) {

@@ -12,15 +12,13 @@ class Graphic;
 class Slider;
 
 /// Keeps the splash up over the first moments of the game scene, while its island field is still
-/// being built, then fades it out and destroys it; so the start menu appears whole. Meanwhile the
-/// loading bar fills: with the time the splash has been up, and then to the end once the game
-/// scene is in. Sits on the splash's canvas, which it carries across the scene load. From the load
-/// on, the curtain takes no pointer input, so the menu under it is live at once.
+/// being built, then fades it out and destroys it; so the start menu appears whole. While it
+/// holds, the loading bar runs on from wherever the load left it to full. Sits on the splash's
+/// canvas, which it carries across the scene load. From the load on, the curtain takes no pointer
+/// input, so the menu under it is live at once.
 class SplashCurtain : public Behaviour {
   public:
     Ref<Slider> loadingBar;
-    /// How long loading usually takes: the bar nears nine tenths by then.
-    float expectedSeconds = 0.9f;
     /// Seconds in the game scene before the fade starts, and the fade's length.
     float holdSeconds = 0.65f;
     float fadeSeconds = 0.3f;
@@ -33,7 +31,6 @@ class SplashCurtain : public Behaviour {
     void Fill(float least);
 
     std::string splashScene_;
-    double shownAt_ = -1.0;
     double loadedAt_ = -1.0;
     float fillAtLoad_ = 0.f;
     std::vector<Ref<Graphic>> graphics_;
