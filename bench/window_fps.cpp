@@ -52,7 +52,8 @@ void BM_WindowFrameCrowdedFight(benchmark::State& state) {
     int frames[2] = {0, 0};
     const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const bool effects = mode == kAlternate ? (frame++ / kAlternateFrames) % 2 == 1 : mode == kOn;
+        const bool effects =
+            mode == kAlternate ? (frame++ / kAlternateFrames) % 2 == 1 : mode == kOn;
         renderer.SetEffectsEnabled(effects);
         const double cpuStart = ProcessCpuSeconds();
         window.PumpEvents();
@@ -68,7 +69,9 @@ void BM_WindowFrameCrowdedFight(benchmark::State& state) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     state.counters["fps"] = static_cast<double>(state.iterations()) / wall;
-    const auto perFrameMs = [&](int i) { return frames[i] > 0 ? cpu[i] * 1000.0 / frames[i] : 0.0; };
+    const auto perFrameMs = [&](int i) {
+        return frames[i] > 0 ? cpu[i] * 1000.0 / frames[i] : 0.0;
+    };
     state.counters["process_cpu_ms"] =
         (cpu[0] + cpu[1]) * 1000.0 / static_cast<double>(state.iterations());
     if (mode == kAlternate) {

@@ -42,8 +42,9 @@ constexpr float kAlphaSpriteHardness = 0.3f;
 constexpr float kAdditiveSpriteHardness = 0.0f;
 // Tracers are a few centimetres wide; zoomed out they would vanish below a pixel.
 constexpr float kMinRibbonPixels = 2.5f;
-// How far off the straight line a trail point may lie and still be left out of the ribbon.
-constexpr float kStraightTolerance = 0.01f;
+// How far off the straight line a trail point may lie and still be left out of the ribbon: a
+// small part of the narrowest ribbon's width. Software GL pays for every triangle it sets up.
+constexpr float kStraightTolerance = 0.04f;
 
 // Position, colour and normal.
 void SetMeshLayout() {
@@ -86,6 +87,24 @@ unsigned LinkEffectProgram(const char* vertexShader, Uniforms& uniforms) {
                 glGetUniformLocation(program, "uRight"),
                 glGetUniformLocation(program, "uUp")};
     return program;
+}
+
+/// Whether any of a trail's samples could show: a ball round their midpoint that holds them all.
+bool MayBeSeen(const std::vector<TrailGeometry::Sample>& samples, const ViewFrustum& frustum) {
+    if (samples.empty()) {
+        return false;
+    }
+    Vector3 lo = samples[0].position;
+    Vector3 hi = lo;
+    float widest = 0.f;
+    for (const TrailGeometry::Sample& s : samples) {
+        lo = {std::min(lo.x, s.position.x), std::min(lo.y, s.position.y),
+              std::min(lo.z, s.position.z)};
+        hi = {std::max(hi.x, s.position.x), std::max(hi.y, s.position.y),
+              std::max(hi.z, s.position.z)};
+        widest = std::max(widest, s.width);
+    }
+    return frustum.Intersects((lo + hi) * 0.5f, Length(hi - lo) * 0.5f + widest);
 }
 
 /// Replaces the bound array buffer's store (so the driver need not wait for last frame's draws)
@@ -380,8 +399,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
                                  ? 2.f * camera.lens.orthographicSize
                                  : 2.f * std::tan(camera.lens.fieldOfView * 0.5f * Mathf::Deg2Rad);
     view.minWidth = detail::kMinRibbonPixels * viewHeight / static_cast<float>(std::max(height, 1));
-    BuildTrails(engine, view);
-    BuildParticles(engine);
+    BuildTrails(engine, view, frustum);
+    BuildParticles(engine, frustum);
     DrawEffects(viewProjection, camera.position, right, up, fogNear, fogFar);
 }
 
@@ -471,7 +490,8 @@ void GlRenderer::AddDrawItem(const Transform& transform, const Material* materia
     }
 }
 
-void GlRenderer::BuildTrails(Engine& engine, const TrailGeometry::View& view) {
+void GlRenderer::BuildTrails(Engine& engine, const TrailGeometry::View& view,
+                             const ViewFrustum& frustum) {
     const double clock = engine.Clock();
     ribbons_.clear();
     const auto& trails = engine.Service<RenderRegistry>().Enabled<TrailRenderer>();
@@ -483,6 +503,9 @@ void GlRenderer::BuildTrails(Engine& engine, const TrailGeometry::View& view) {
                 continue;
             }
             TrailGeometry::SampleTrail(*trail, clock, samples_);
+            if (!detail::MayBeSeen(samples_, frustum)) {
+                continue;
+            }
             TrailGeometry::DropStraightRuns(samples_, detail::kStraightTolerance);
             const std::size_t first = ribbons_.size();
             TrailGeometry::AppendEdges(samples_, view, ribbons_);
@@ -500,7 +523,7 @@ void GlRenderer::BuildTrails(Engine& engine, const TrailGeometry::View& view) {
     }
 }
 
-void GlRenderer::BuildParticles(Engine& engine) {
+void GlRenderer::BuildParticles(Engine& engine, const ViewFrustum& frustum) {
     const auto& systems = engine.Service<RenderRegistry>().Enabled<ParticleSystem>();
     std::size_t total = 0;
     for (const ParticleSystem* system : systems) {
@@ -517,11 +540,16 @@ void GlRenderer::BuildParticles(Engine& engine) {
                 continue;
             }
             for (const auto& particle : system->Particles()) {
-                *out++ = {system->WorldPosition(particle), system->CurrentSize(particle),
-                          system->CurrentColor(particle)};
+                const Vector3 center = system->WorldPosition(particle);
+                const float size = system->CurrentSize(particle);
+                // Off screen: the driver would shade and clip it for nothing.
+                if (frustum.Intersects(center, size * 0.71f)) {
+                    *out++ = {center, size, system->CurrentColor(particle)};
+                }
             }
         }
     }
+    sprites_.resize(static_cast<std::size_t>(out - sprites_.data()));
 }
 
 void GlRenderer::DrawEffects(const Matrix4& viewProjection, Vector3 camera, Vector3 right,

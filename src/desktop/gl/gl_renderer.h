@@ -111,8 +111,9 @@ class GlRenderer : public Renderer {
     void GatherLookedUp();
     void AddDrawItem(const Transform& transform, const Material* material, GpuMesh& gpu,
                      const ViewFrustum& frustum, Vector3 cameraPosition, Vector3 forward);
-    void BuildTrails(Engine& engine, const TrailGeometry::View& view);
-    void BuildParticles(Engine& engine);
+    void BuildTrails(Engine& engine, const TrailGeometry::View& view, const ViewFrustum& frustum);
+    /// Leaves out the particles the camera cannot see.
+    void BuildParticles(Engine& engine, const ViewFrustum& frustum);
     void DrawEffects(const Matrix4& viewProjection, Vector3 camera, Vector3 right, Vector3 up,
                      float fogNear, float fogFar);
 

@@ -51,7 +51,7 @@ ParticleSystem& AddPooledEffect(GameObject& root, float lifetime, float duration
 
 namespace {
 
-constexpr float kExplosionSeconds = 3.6f;
+constexpr float kExplosionSeconds = 3.f;
 
 /// A child effect of an explosion that plays with it at each spawn, from its own generator.
 ParticleSystem& AddExplosionPart(GameObject& root, const char* name, float duration, int burst,
@@ -66,7 +66,7 @@ ParticleSystem& AddExplosionPart(GameObject& root, const char* name, float durat
 
 /// Dark chunks of the plane flung out fast, slowing to a stop as they cool and fade.
 void AddDebris(GameObject& root) {
-    ParticleSystem& debris = AddExplosionPart(root, "Debris", 0.05f, 14, 0.f);
+    ParticleSystem& debris = AddExplosionPart(root, "Debris", 0.05f, 10, 0.f);
     debris.shape.radius = 0.5f;
     debris.startLifetime = {0.45f, 0.9f};
     debris.startSpeed = {9.f, 18.f};
@@ -81,12 +81,12 @@ void AddDebris(GameObject& root) {
 
 /// Grey smoke that billows up where the plane blew up and hangs there for a few seconds.
 void AddLingeringSmoke(GameObject& root) {
-    ParticleSystem& smoke = AddExplosionPart(root, "Smoke", 0.5f, 8, 14.f);
+    ParticleSystem& smoke = AddExplosionPart(root, "Smoke", 0.4f, 4, 6.f);
     smoke.shape.radius = 1.2f;
-    smoke.startLifetime = {2.2f, 3.2f};
+    smoke.startLifetime = {1.8f, 2.6f};
     smoke.startSpeed = {0.4f, 1.6f};
-    smoke.startSize = {2.2f, 3.4f};
-    smoke.endSizeMultiplier = 1.8f;
+    smoke.startSize = {1.6f, 2.4f};
+    smoke.endSizeMultiplier = 1.5f;
     smoke.startColor = {Color(0.5f, 0.5f, 0.52f), Color(0.36f, 0.36f, 0.38f)};
     smoke.colorOverLifetime = Gradient({{Color::White(), 0.f}, {Color::White(), 1.f}},
                                        {{0.f, 0.f}, {0.55f, 0.12f}, {0.35f, 0.6f}, {0.f, 1.f}});
@@ -132,8 +132,8 @@ const ObjectTemplate& Explosion() {
         fx.shape.radius = 1.f;
         fx.startLifetime = {0.4f, 1.1f};
         fx.startSpeed = {4.f, 12.f};
-        fx.startSize = {1.4f, 3.4f};
-        fx.endSizeMultiplier = 0.6f;
+        fx.startSize = {1.2f, 2.8f};
+        fx.endSizeMultiplier = 0.5f;
         PaintAsFire(fx);
 
         // The first instant's flash: a few short-lived glows that add light. It plays each time

@@ -88,7 +88,7 @@ void AddSparkle(GameObject& root, Color color) {
     fx->shape.radius = 1.3f;
     fx->startLifetime = {0.5f, 0.9f};
     fx->startSpeed = {0.1f, 0.5f};
-    fx->startSize = {0.6f, 1.f};
+    fx->startSize = {0.45f, 0.75f};
     fx->startColor = {color, Color::Lerp(color, Color::White(), 0.5f)};
     fx->colorOverLifetime = Gradient({{Color::White(), 0.f}, {Color::White(), 1.f}},
                                      {{0.f, 0.f}, {1.f, 0.2f}, {0.f, 1.f}});

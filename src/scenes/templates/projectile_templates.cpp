@@ -67,14 +67,14 @@ constexpr TrailLook kMissileSmoke{1.1f, 1.1f, Color(0.92f, 0.92f, 0.94f, 0.65f),
 /// A flash at the muzzle as the bullet leaves it: the particles stay where they were born while
 /// the bullet flies on, and the pool's re-enabling replays it for every shot.
 void AddMuzzleFlash(GameObject& root, Color color) {
-    ParticleSystem& flash = EffectTemplates::AddEffect(root, 0.05f, 2, 0.f);
+    ParticleSystem& flash = EffectTemplates::AddEffect(root, 0.05f, 1, 0.f);
     flash.visualOnly = true;
     flash.playOnAwake = true;
     flash.simulationSpace = ParticleSystem::SimulationSpace::World;
     flash.shape.radius = 0.1f;
     flash.startLifetime = {0.05f, 0.08f};
     flash.startSpeed = {0.f, 1.f};
-    flash.startSize = {0.9f, 1.3f};
+    flash.startSize = {0.8f, 1.1f};
     flash.startColor = {Color::White(), color};
     flash.endSizeMultiplier = 0.4f;
     flash.sharedMaterial = EffectTemplates::EffectMaterial(Material::BlendMode::Additive);
@@ -87,16 +87,16 @@ void AddSmokePuffs(GameObject& root) {
     puffs->duration = 1.f;
     puffs->looping = true;
     puffs->simulationSpace = ParticleSystem::SimulationSpace::World;
-    puffs->emission.rateOverTime = 28.f;
+    puffs->emission.rateOverTime = 16.f;
     puffs->shape.type = ParticleSystem::ShapeType::Sphere;
     puffs->shape.radius = 0.25f;
-    puffs->startLifetime = {0.55f, 0.9f};
+    puffs->startLifetime = {0.5f, 0.8f};
     puffs->startSpeed = {0.2f, 0.8f};
-    puffs->startSize = {0.8f, 1.2f};
-    puffs->endSizeMultiplier = 2.2f;
+    puffs->startSize = {0.7f, 1.f};
+    puffs->endSizeMultiplier = 2.f;
     puffs->startColor = {Color(0.97f, 0.97f, 0.97f, 0.8f), Color(0.8f, 0.8f, 0.84f, 0.7f)};
     puffs->colorOverLifetime = Gradient::TwoColor(Color::White(), Color::White().WithAlpha(0.f));
-    puffs->maxParticles = 32;
+    puffs->maxParticles = 16;
     puffs->sharedMaterial = EffectTemplates::EffectMaterial(Material::BlendMode::Transparent);
 }
 
