@@ -172,6 +172,8 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         if (!oceanMade && (waitForModels || prewarm.ModelsReady())) {
             CreateOcean();
             oceanMade = true;
+            // Objects seen before the models were ready were told there was none.
+            renderer.ForgetLookups();
         }
     };
     makeOceanOnceModelsAreReady();

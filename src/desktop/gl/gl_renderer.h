@@ -44,6 +44,12 @@ class GlRenderer : public Renderer {
     /// Meshes drawn and skipped by culling in the last frame.
     int DrawnCount() const { return drawn_; }
     int CulledCount() const { return culled_; }
+    /// Asks the mesh lookup again about every object, for when what it answers has changed (the
+    /// models it finds have been built since).
+    void ForgetLookups() {
+        lookedUp_.clear();
+        seen_.clear();
+    }
     /// Trails and particles are drawn unless turned off (to measure what they cost).
     void SetEffectsEnabled(bool enabled) { effectsEnabled_ = enabled; }
 
