@@ -44,6 +44,9 @@ namespace aero {
 namespace {
 
 constexpr std::string_view kOceanModel = "world_ocean";
+constexpr std::string_view kFieldSeaModel = "field_sea";
+// The island field's islands stand at this height about the world's centre, seen from the menu.
+constexpr float kFieldSeaLevel = -50.f;
 
 /// Seconds since the kernel started this process, so loading the program's libraries counts.
 double SecondsSinceProcessStart() {
@@ -99,6 +102,11 @@ GameObject* CreateOcean() {
     }
     GameObject* ocean = GameObject::Create(std::string(kOceanModel));
     Engine::Current().DontDestroyOnLoad(*ocean);
+    if (ModelLibrary::Find(kFieldSeaModel)) {
+        GameObject* fieldSea = GameObject::Create(std::string(kFieldSeaModel));
+        fieldSea->transform().SetPosition({0.f, kFieldSeaLevel, 0.f});
+        Engine::Current().DontDestroyOnLoad(*fieldSea);
+    }
     return ocean;
 }
 
@@ -160,6 +168,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     RegisterGameContent(engine.Scenes());
     if (options.scene) {
         engine.Scenes().LoadScene(kPlanetSceneName);
+        renderer.SetBackdrop(GlRenderer::Backdrop::Space);
     } else {
         engine.Scenes().LoadScene(kSplashSceneIndex);
     }
@@ -169,6 +178,8 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         if (!oceanMade && (waitForModels || prewarm.ModelsReady())) {
             CreateOcean();
             oceanMade = true;
+            // Objects seen before the models were ready were told there was none.
+            renderer.ForgetLookups();
         }
     };
     makeOceanOnceModelsAreReady();

@@ -13,8 +13,9 @@ class Mesh;
 /// object, or for a "Propeller" child its parent's propeller. Null when there is none.
 const Mesh* GameModelFor(const GameObject& object);
 
-/// The planet's sea, kept across scene loads; null when its model is not built. The scenes carry
-/// no object for it because it is pure backdrop, so whatever draws the game adds one.
+/// The planet's sea, and the island field's water around the world's centre below the menu, kept
+/// across scene loads; null when the sea's model is not built. The scenes carry no object for
+/// them because they are pure backdrop, so whatever draws the game adds them.
 GameObject* CreateOcean();
 
 /// Whether the start menu is up and a press on its start button would reach it.

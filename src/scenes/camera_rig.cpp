@@ -24,7 +24,9 @@ namespace {
 
 // Seen from the front-left and above, the parked plane at the origin shows its nose and one
 // wing; the island field around the origin fills the background.
-constexpr Vector3 kStageCameraPosition{-6.f, 3.5f, 7.5f};
+// Low, so the view runs out over the field to the sky and the nearest island's cliffs stay
+// mostly below the frame.
+constexpr Vector3 kStageCameraPosition{-6.f, 1.7f, 7.5f};
 constexpr float kStageFieldOfView = 40.f;
 
 // Canvas units on the 1920 × 1080 reference: 1080 units span a phone screen's short side, so a

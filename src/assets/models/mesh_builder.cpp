@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/math/mathf.h"
 #include "engine/render/mesh.h"
@@ -217,7 +218,8 @@ constexpr std::array<std::array<int, 3>, 20> kIcosahedronFaces = {{
 }  // namespace
 
 void MeshBuilder::AddIcosphere(Vector3 center, Vector3 radii, int frequency, Color color,
-                               Color (*shade)(Vector3 direction, Color base)) {
+                               Color (*shade)(Vector3 direction, Color base),
+                               Vector3 (*warp)(Vector3 direction)) {
     if (frequency < 1) {
         throw std::invalid_argument("icosphere frequency must be at least one");
     }
@@ -225,10 +227,31 @@ void MeshBuilder::AddIcosphere(Vector3 center, Vector3 radii, int frequency, Col
     const float n = static_cast<float>(frequency);
     for (const auto& face : kIcosahedronFaces) {
         Vector3 A = corners[face[0]], B = corners[face[1]], C = corners[face[2]];
+        // A point on an edge is worked out from that edge's two corners in one fixed order, so
+        // the faces either side of it get the very same bits (and the same warp).
+        const auto along = [&](int from, int to, int steps) {
+            if (from > to) {
+                std::swap(from, to);
+                steps = frequency - steps;
+            }
+            const Vector3 a = corners[static_cast<std::size_t>(from)];
+            const Vector3 b = corners[static_cast<std::size_t>(to)];
+            return a + (b - a) * (static_cast<float>(steps) / n);
+        };
         auto point = [&](int i, int j) {
-            return (A + (B - A) * (static_cast<float>(i) / n) +
-                    (C - A) * (static_cast<float>(j) / n))
-                .Normalized();
+            Vector3 direction;
+            if (j == 0) {
+                direction = along(face[0], face[1], i);
+            } else if (i == 0) {
+                direction = along(face[0], face[2], j);
+            } else if (i + j == frequency) {
+                direction = along(face[1], face[2], j);
+            } else {
+                direction = A + (B - A) * (static_cast<float>(i) / n) +
+                            (C - A) * (static_cast<float>(j) / n);
+            }
+            direction = direction.Normalized();
+            return warp ? warp(direction) : direction;
         };
         auto emit = [&](Vector3 a, Vector3 b, Vector3 c) {
             Vector3 direction = (a + b + c).Normalized();

@@ -55,9 +55,11 @@ class MeshBuilder {
                      float angleOffset = 0.f);
     /// A geodesic sphere: the icosahedron with each face cut into frequency² triangles, stretched
     /// to `radii`. 20·frequency² triangles. `shade` (may be null) picks each face's colour from its
-    /// outward unit direction.
+    /// outward unit direction. `warp` (may be null) moves each corner's unit direction before
+    /// stretching; it must be continuous, so that a corner shared by two faces moves alike.
     void AddIcosphere(Vector3 center, Vector3 radii, int frequency, Color color,
-                      Color (*shade)(Vector3 direction, Color base) = nullptr);
+                      Color (*shade)(Vector3 direction, Color base) = nullptr,
+                      Vector3 (*warp)(Vector3 direction) = nullptr);
     /// A flat shape in the x-z plane (any simple polygon, either winding) raised from y0 to y1, its
     /// top outline scaled by `topScale` about `topCenter`: a prism when 1, a sloped loft below 1.
     /// Star-shaped outlines about topCenter keep the slope from folding.

@@ -20,6 +20,9 @@ namespace {
 
 using detail::ModelPalette;
 
+// Well inside the world sphere (its rim stays under the ocean's surface seen from outside).
+constexpr float kFieldSeaRadius = 350.f;
+
 struct Library {
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes;
     std::vector<std::string> names;
@@ -51,7 +54,7 @@ Library BuildLibrary() {
     Add(library, ModelNames::kPlayerBulletModel,
         ProjectileMeshes::Bullet({1.f, 0.97f, 0.7f}, {1.f, 0.75f, 0.15f}));
     Add(library, ModelNames::kEnemyBulletModel,
-        ProjectileMeshes::Bullet({1.f, 0.6f, 0.5f}, {0.95f, 0.15f, 0.1f}));
+        ProjectileMeshes::Bullet({1.f, 0.6f, 0.8f}, {0.9f, 0.1f, 0.4f}));
     Add(library, ModelNames::kPlayerMissileModel,
         ProjectileMeshes::Missile(ModelPalette::kWhite, {0.15f, 0.45f, 1.f}));
     Add(library, ModelNames::kEnemyMissileModel,
@@ -61,6 +64,7 @@ Library BuildLibrary() {
     Add(library, ModelNames::kLauncherTurretModel, WorldMeshes::LauncherTurret());
 
     Add(library, "world_ocean", WorldMeshes::Ocean(WorldScenery::kRadius));
+    Add(library, "field_sea", WorldMeshes::FieldSea(kFieldSeaRadius));
     Add(library, "island_round", WorldMeshes::Island(WorldMeshes::IslandShape::Round));
     Add(library, "island_long", WorldMeshes::Island(WorldMeshes::IslandShape::Long));
     Add(library, "island_twin", WorldMeshes::Island(WorldMeshes::IslandShape::Twin));

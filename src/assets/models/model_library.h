@@ -21,7 +21,8 @@ class Mesh;
 /// - pickups "Coin", "Heart", "Gem"; projectiles "PlayerBullet", "EnemyBullet", "PlayerMissile",
 ///   "EnemyMissile";
 /// - "ground_launcher_base", "ground_launcher_turret";
-/// - "world_ocean" (radius WorldScenery::kRadius), "island_round", "island_long",
+/// - "world_ocean" (radius WorldScenery::kRadius), "field_sea" (the island field's water, a
+///   disc of radius 350 facing up), "island_round", "island_long",
 ///   "island_twin", "island_rocky", "cloud_puff", "cloud_bank", "danger_cloud";
 /// - the sea scenery's patches "scenery_patch_000" … (WorldScenery::PatchName), each relative to
 ///   its patch object at WorldScenery::PatchCenter;

@@ -9,12 +9,15 @@ MeshBuilder ProjectileMeshes::Bullet(Color core, Color tail) {
     return b;
 }
 
+// Big enough to be seen from the follow camera's height: about half a plane's length, with fins
+// wide enough to show which way it points.
 MeshBuilder ProjectileMeshes::Missile(Color body, Color accent) {
     MeshBuilder b;
-    b.AddCylinder({0.f, 0.f, -0.7f}, {0.f, 0.f, 0.4f}, 0.12f, 0.12f, 6, body);
-    b.AddCylinder({0.f, 0.f, 0.4f}, {0.f, 0.f, 0.7f}, 0.12f, 0.f, 6, accent);
-    b.AddBox({0.f, 0.f, -0.5f}, {0.6f, 0.04f, 0.3f}, accent);
-    b.AddBox({0.f, 0.f, -0.5f}, {0.04f, 0.6f, 0.3f}, accent);
+    b.AddCylinder({0.f, 0.f, -1.2f}, {0.f, 0.f, 0.6f}, 0.26f, 0.26f, 6, body);
+    b.AddCylinder({0.f, 0.f, 0.6f}, {0.f, 0.f, 1.2f}, 0.26f, 0.f, 6, accent);
+    b.AddCylinder({0.f, 0.f, 0.1f}, {0.f, 0.f, 0.35f}, 0.28f, 0.28f, 6, accent);
+    b.AddBox({0.f, 0.f, -0.95f}, {1.2f, 0.07f, 0.5f}, accent);
+    b.AddBox({0.f, 0.f, -0.95f}, {0.07f, 1.2f, 0.5f}, accent);
     return b;
 }
 

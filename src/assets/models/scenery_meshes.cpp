@@ -19,7 +19,8 @@ constexpr Color kReefDeep{0.12f, 0.58f, 0.66f};
 constexpr Color kShallows{0.42f, 0.86f, 0.80f};
 constexpr Color kFoam{0.86f, 0.95f, 0.97f};
 // A little of the sea in it, so foam reads as foam and not as something flying.
-constexpr Color kWhitecap{0.8f, 0.93f, 0.94f};
+// A little lighter than the sea, so foam reads as texture rather than as objects on it.
+constexpr Color kWhitecap{0.64f, 0.9f, 0.91f};
 constexpr Color kDarkRock{0.4f, 0.41f, 0.45f};
 constexpr Color kWetSand{0.82f, 0.76f, 0.56f};
 constexpr Color kCloudShadow{0.02f, 0.13f, 0.22f};
@@ -161,17 +162,18 @@ void AddRock(MeshBuilder& b, const Feature& f, Vector3 origin) {
            dark ? kDarkRock : ModelPalette::kRock);
 }
 
-/// A chevron of foam, its point downwind (+x of its frame) and raised a little at the fold so it
-/// catches the sun.
+/// A thin curl of foam along a wave's crest, across the wind (the x of its frame), bowed a little
+/// downwind and barely raised: a streak on the water, not an arrow.
 void AddWhitecap(MeshBuilder& b, const Feature& f, Vector3 origin) {
     ShapeNoise noise(f.shape);
     SurfaceFrame frame(f, origin);
     const float l = f.footprint;
-    const float w = l * noise.Range(0.75f, 1.f);
-    const float notch = noise.Range(-0.22f, -0.12f) * l;
+    const float w = l * noise.Range(0.8f, 1.2f);
+    const float bow = noise.Range(0.1f, 0.2f) * l;
     Mound m(b, frame);
-    m.Ring({{0.35f * l, 0.f}, {-0.3f * l, w}, {notch, 0.f}, {-0.3f * l, -w}}, kSeaLevel, kWhitecap);
-    m.Peak({0.15f * l, 0.f}, kSeaLevel + 0.1f, kWhitecap);
+    m.Ring({{bow + 0.1f * l, 0.f}, {0.f, w}, {bow - 0.06f * l, 0.f}, {0.f, -w}}, kSeaLevel,
+           kWhitecap);
+    m.Peak({bow, 0.f}, kSeaLevel + 0.02f, kWhitecap);
 }
 
 /// Radius of a union of discs that all hold the origin, so it is star-shaped about it.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "assets/models/model_palette.h"
 #include "engine/math/mathf.h"
@@ -13,10 +14,25 @@ using detail::ModelPalette;
 
 // Low-frequency waves over the sphere's directions: patches, not noise, so that the ground shows
 // motion under the camera without flickering facet by facet.
+// Neighbouring facets differ only a little, and at random, so that the sea reads as cut facets
+// and not as tiles with seams; a broad swell of colour keeps the whole from looking flat.
 Color OceanShade(Vector3 d, Color) {
-    float w = 0.5f + 0.22f * std::sin(d.x * 9.f + d.z * 4.f) +
-              0.18f * std::sin(d.y * 11.f - d.x * 6.f) + 0.1f * std::sin(d.z * 23.f + d.y * 7.f);
-    return Color::Lerp(ModelPalette::kDeepTeal, ModelPalette::kTurquoise, w);
+    const float swell =
+        0.06f * std::sin(d.x * 5.f + d.z * 3.f) + 0.05f * std::sin(d.y * 7.f - d.x * 4.f);
+    const float grain = std::sin(d.x * 1731.f + d.y * 3197.f + d.z * 2477.f) * 43758.547f;
+    const float facet = (grain - std::floor(grain) - 0.5f) * 0.1f;
+    return Color::Lerp(ModelPalette::kDeepTeal, ModelPalette::kTurquoise, 0.55f + swell + facet);
+}
+
+// Moves each corner sideways by up to a third of a facet, by a smooth field whose phase turns
+// several times from one corner to the next: the facets' edges no longer line up into straight
+// lines across the screen, and a corner two faces share stays shared.
+Vector3 OceanWarp(Vector3 d) {
+    constexpr float kReach = 0.016f;
+    const Vector3 push(std::sin(d.y * 97.f + d.z * 41.f), std::sin(d.z * 89.f + d.x * 53.f),
+                       std::sin(d.x * 83.f + d.y * 61.f));
+    const Vector3 sideways = push - d * Vector3::Dot(push, d);
+    return (d + sideways * kReach).Normalized();
 }
 
 Color CloudShade(Vector3 d, Color base) {
@@ -64,7 +80,71 @@ MeshBuilder WorldMeshes::Ocean(float radius, int frequency) {
     }
     MeshBuilder b;
     b.AddIcosphere(Vector3::Zero(), Vector3::One() * radius, frequency, ModelPalette::kDeepTeal,
-                   OceanShade);
+                   OceanShade, OceanWarp);
+    return b;
+}
+
+MeshBuilder WorldMeshes::FieldSea(float radius) {
+    if (radius <= 0.f) {
+        throw std::invalid_argument("the field's sea needs a positive radius");
+    }
+    // Rings of corners, ring k holding 6k of them, each pushed in or out a little so that no
+    // edges line up. Only along the radius: the rings keep their order round, so no facet folds.
+    constexpr int kRings = 14;
+    const float step = radius / kRings;
+    std::vector<std::vector<Vector3>> rings(kRings + 1);
+    rings[0] = {Vector3::Zero()};
+    for (int k = 1; k <= kRings; ++k) {
+        const int count = 6 * k;
+        const float nudge = k < kRings ? 0.35f : 0.f;
+        for (int i = 0; i < count; ++i) {
+            const float a = static_cast<float>(i) / static_cast<float>(count) * 2.f * Mathf::PI;
+            const float r =
+                step * (static_cast<float>(k) + nudge * std::sin(static_cast<float>(i) * 4.1414f +
+                                                                 static_cast<float>(k) * 9.17f));
+            rings[static_cast<std::size_t>(k)].push_back({std::sin(a) * r, 0.f, std::cos(a) * r});
+        }
+    }
+    MeshBuilder b;
+    const auto facet = [&b, radius](Vector3 p, Vector3 q, Vector3 r) {
+        // The sphere's shading, fed the facet's place on the disc instead of a direction.
+        const Vector3 at = (p + q + r) * (1.f / (3.f * radius));
+        b.AddFacing(p, q, r, Vector3::Up(),
+                    OceanShade({at.x, 0.3f, at.z}, ModelPalette::kDeepTeal));
+    };
+    for (int k = 1; k <= kRings; ++k) {
+        const auto& inner = rings[static_cast<std::size_t>(k - 1)];
+        const auto& outer = rings[static_cast<std::size_t>(k)];
+        const std::size_t m = inner.size();
+        const std::size_t n = outer.size();
+        // Walk both rings round together, each step moving on whichever corner lags behind.
+        std::size_t i = 0;
+        std::size_t o = 0;
+        while (i < m || o < n) {
+            const bool innerNext = o == n || (i < m && m > 1 && (i + 1) * n < (o + 1) * m);
+            if (innerNext) {
+                facet(inner[i % m], inner[(i + 1) % m], outer[o % n]);
+                ++i;
+            } else {
+                facet(inner[i % m], outer[o % n], outer[(o + 1) % n]);
+                ++o;
+            }
+            if (m == 1 && o == n) {
+                break;
+            }
+        }
+    }
+    // The rim and the underside close the slab.
+    const auto& rim = rings[kRings];
+    const Vector3 below(0.f, -1.f, 0.f);
+    for (std::size_t i = 0; i < rim.size(); ++i) {
+        const Vector3 a = rim[i];
+        const Vector3 c = rim[(i + 1) % rim.size()];
+        const Vector3 outward = (a + c).Normalized();
+        b.AddFacing(a, c, c + below, outward, ModelPalette::kDeepTeal);
+        b.AddFacing(a, c + below, a + below, outward, ModelPalette::kDeepTeal);
+        b.AddFacing(below, a + below, c + below, below, ModelPalette::kDeepTeal);
+    }
     return b;
 }
 
@@ -156,12 +236,15 @@ MeshBuilder WorldMeshes::LauncherTurret() {
 }
 
 MeshBuilder WorldMeshes::LockOnReticle() {
-    const Color red(1.f, 0.25f, 0.12f);
+    // Yellow-white over a dark rim: it stands out on a red enemy and on the bright sea alike.
+    const Color bright(1.f, 0.93f, 0.35f);
+    const Color rim = ModelPalette::kCharcoal;
     MeshBuilder b;
-    b.AddRing(2.2f, 2.5f, 0.1f, 24, red);
+    b.AddRing(2.05f, 2.7f, 0.06f, 20, rim);
+    b.AddRing(2.2f, 2.55f, 0.14f, 20, bright);
     for (int i = 0; i < 4; ++i) {
         MeshBuilder tick;
-        tick.AddCylinder({0.f, 0.f, 2.3f}, {0.f, 0.f, 1.5f}, 0.22f, 0.f, 3, red);
+        tick.AddCylinder({0.f, 0.08f, 2.4f}, {0.f, 0.08f, 1.3f}, 0.3f, 0.f, 3, bright);
         MeshPlacement place;
         place.rotation = Quaternion::AngleAxis(90.f * static_cast<float>(i) + 45.f, Vector3::Up());
         b.Merge(tick, place);

@@ -10,11 +10,15 @@ class WorldMeshes {
     enum class IslandShape { Round, Long, Twin, Rocky };
 
     /// The ocean world sphere centred on the origin, seen from outside: 20·frequency² facets
-    /// (frequency 15 is 4500) in deep teal to turquoise patches.
+    /// (frequency 15 is 4500) of irregular outline, each a slightly different teal.
     static MeshBuilder Ocean(float radius, int frequency = 15);
     /// About 10 units across (Long: 18), sand beach from y = -0.6 (under water) up to grass and
     /// rock, at most 1.8 tall.
     static MeshBuilder Island(IslandShape shape);
+    /// A flat faceted disc of sea of `radius` about the origin, its top at y = 0 facing +y and a
+    /// plain underside a unit below: the water the menu's island field stands in, inside the
+    /// world sphere.
+    static MeshBuilder FieldSea(float radius);
     /// Soft white puffs with a little transparency, about 8 units wide; variant 0 or 1.
     static MeshBuilder Cloud(int variant);
     /// A dark, bruised storm cloud about 10 units wide.

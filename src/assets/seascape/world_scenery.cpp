@@ -31,7 +31,7 @@ constexpr std::array<CubeFace, 6> kFaces = {{
 }};
 
 constexpr int kCellsPerTileEdge = 4;
-constexpr int kWhitecapsPerCell = 2;
+constexpr int kWhitecapsPerCell = 1;
 
 /// Equal-angle cube mapping: a and b in [-1, 1] across the face, so tiles are close to equal area.
 Vector3 FaceDirection(int face, float a, float b) {
@@ -125,7 +125,7 @@ std::vector<WorldScenery::Feature> WorldScenery::PatchFeatures(int index, std::u
                 Feature f;
                 f.kind = Kind::Whitecap;
                 f.position = at(cx, cy, rng.Value(), rng.Value());
-                f.footprint = rng.Range(0.75f, 1.3f);
+                f.footprint = rng.Range(0.6f, 0.95f);
                 f.heading = wind + rng.Range(-20.f, 20.f);
                 f.shape = static_cast<std::uint32_t>(rng.Next());
                 bool clear = true;

@@ -151,20 +151,41 @@ std::shared_ptr<Sprite> Plane(std::string name) {
     const auto whole = [&](Vector2 p) {
         return Union(body(p), Union(Polygon(p, wings) - 4, Polygon(p, tail) - 3));
     };
+    // The start menu's plane, seen from above: yellow with blue tips and fin, lit from the top
+    // left so that it reads as a solid body rather than a flat cut-out.
+    const Color yellowLit(1.f, 0.88f, 0.28f);
+    const Color yellowShade(0.86f, 0.64f, 0.08f);
+    const Color blueLit(0.22f, 0.45f, 1.f);
+    const Color blueShade(0.07f, 0.2f, 0.72f);
     canvas.Fill([&](Vector2 p) { return whole(p) - 4; }, kInk);
-    canvas.Fill([&](Vector2 p) { return Polygon(p, tail) - 3; }, Color(0.86f, 0.16f, 0.16f));
+    canvas.Fill([&](Vector2 p) { return Polygon(p, tail) - 3; },
+                Gradient(yellowShade, yellowLit, 14, 42));
     canvas.Fill([&](Vector2 p) { return Polygon(p, wings) - 4; },
-                Gradient(Color(0.84f, 0.14f, 0.14f), Color(0.98f, 0.3f, 0.24f), 72, 112));
-    // Roundels near the wing tips mark the plane as the player's at a glance.
+                Gradient(yellowShade, yellowLit, 72, 112));
+    // Blue wing tips, and a highlight along each wing's leading edge.
     for (float side : {-1.f, 1.f}) {
-        canvas.Fill([=](Vector2 p) { return Circle(p, {x + side * 82, 88}, 10); }, Color::White());
+        canvas.Fill(
+            [=](Vector2 p) { return Overlap(Polygon(p, wings) - 4, side * (x + side * 92 - p.x)); },
+            Gradient(blueShade, blueLit, 72, 112));
         canvas.Fill(
             [=](Vector2 p) {
-                return Circle(p, {x + side * 82, 88}, 5);
+                return Capsule(p, {x + side * 18, 104}, {x + side * 88, 87}, 2.5f);
             },
-            Color(0.12f, 0.36f, 0.8f));
+            Color(1.f, 1.f, 0.85f, 0.75f));
     }
-    canvas.Fill(body, Gradient(Color(0.9f, 0.2f, 0.18f), Color(1.f, 0.42f, 0.3f), 22, 150));
+    canvas.Fill(body, Gradient(yellowShade, yellowLit, 22, 150));
+    // The blue fin, seen edge on from above.
+    canvas.Fill(
+        [x](Vector2 p) {
+            return Capsule(p, {x, 12}, {x, 46}, 4.5f);
+        },
+        Gradient(blueShade, blueLit, 12, 46));
+    // The round of the fuselage: a lit stripe left of its spine.
+    canvas.Fill(
+        [x](Vector2 p) {
+            return Capsule(p, {x - 6, 30}, {x - 6, 126}, 4);
+        },
+        Color(1.f, 0.97f, 0.7f, 0.7f));
     canvas.Fill(
         [x](Vector2 p) {
             return Capsule(p, {x, 96}, {x, 112}, 8);

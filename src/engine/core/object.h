@@ -61,6 +61,13 @@ class ObjectRegistry {
         return slot.generation == static_cast<std::uint32_t>(id >> 32) ? slot.object : nullptr;
     }
     static std::size_t LiveCount() { return detail::g_registry.live; }
+    /// For walking every registered object: slots run from 1 to SlotCount() - 1, and a slot's id
+    /// is zero while it is empty. A slot whose id changed holds a newer object.
+    static std::size_t SlotCount() { return detail::g_registry.slots.size(); }
+    static ObjectId IdInSlot(std::size_t slot) {
+        const detail::RegistrySlot& s = detail::g_registry.slots[slot];
+        return s.object ? (static_cast<ObjectId>(s.generation) << 32) | slot : 0;
+    }
 
   private:
     friend class Object;

@@ -15,6 +15,10 @@ class MeshRenderer : public Behaviour {
 
     /// Enabled, active, with a mesh and a material.
     bool WillDraw() const;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace aero

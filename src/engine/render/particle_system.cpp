@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/math/mathf.h"
 #include "engine/random/random.h"
+#include "engine/random/visual_random.h"
+#include "engine/render/render_registry.h"
 
 namespace aero {
 
@@ -13,8 +15,22 @@ namespace {
 
 constexpr float kMinDuration = 0.05f;
 
-float Draw(const ParticleSystem::MinMax& range) {
-    return Random::Range(range.min, range.max);
+/// The game's generator, seen through the same calls as a VisualRandom.
+struct GameDraws {
+    float Range(float min, float max) { return Random::Range(min, max); }
+    float Value() { return Random::Value(); }
+    Vector2 InsideUnitCircle() { return Random::InsideUnitCircle(); }
+    Vector3 OnUnitSphere() { return Random::OnUnitSphere(); }
+};
+
+VisualRandom& VisualDraws() {
+    static VisualRandom generator(0x5eed'ef7ec75ull);
+    return generator;
+}
+
+template <class Draws>
+float Draw(Draws& draws, const ParticleSystem::MinMax& range) {
+    return draws.Range(range.min, range.max);
 }
 
 }  // namespace
@@ -64,12 +80,14 @@ void ParticleSystem::StopSelf(bool clearParticles) {
 }
 
 void ParticleSystem::OnEnable() {
+    gameObject().GetEngine().Service<RenderRegistry>().Join(*this);
     if (playOnAwake) {
         PlaySelf();
     }
 }
 
 void ParticleSystem::OnDisable() {
+    gameObject().GetEngine().Service<RenderRegistry>().Leave(*this);
     StopSelf(true);
 }
 
@@ -158,27 +176,33 @@ void ParticleSystem::Emit(int count) {
     if (particles_.capacity() < static_cast<std::size_t>(maxParticles)) {
         particles_.reserve(static_cast<std::size_t>(maxParticles));
     }
+    GameDraws game;
     for (int i = 0; i < count; ++i) {
-        EmitOne();
+        if (visualOnly) {
+            EmitOne(VisualDraws());
+        } else {
+            EmitOne(game);
+        }
     }
 }
 
-void ParticleSystem::EmitOne() {
+template <class Draws>
+void ParticleSystem::EmitOne(Draws& draws) {
     // A fixed order of draws, so that one seed always gives the same effect.
     Particle p;
-    p.startLifetime = Draw(startLifetime);
+    p.startLifetime = Draw(draws, startLifetime);
     p.remainingLifetime = p.startLifetime;
-    float speed = Draw(startSpeed);
-    p.startSize = Draw(startSize);
-    p.startColor = Color::Lerp(startColor.min, startColor.max, Random::Value());
+    float speed = Draw(draws, startSpeed);
+    p.startSize = Draw(draws, startSize);
+    p.startColor = Color::Lerp(startColor.min, startColor.max, draws.Value());
 
     Vector3 position;
     Vector3 direction;
     if (shape.type == ShapeType::Sphere) {
-        direction = Random::OnUnitSphere();
-        position = direction * (shape.radius * std::cbrt(Random::Value()));
+        direction = draws.OnUnitSphere();
+        position = direction * (shape.radius * std::cbrt(draws.Value()));
     } else {
-        Vector2 disc = Random::InsideUnitCircle();
+        Vector2 disc = draws.InsideUnitCircle();
         float spread = std::sin(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
         float along = std::cos(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
         position = Vector3(disc.x * shape.radius, disc.y * shape.radius, 0.0f);

@@ -104,6 +104,9 @@ class ParticleSystem : public Behaviour {
     float endSizeMultiplier = 1.0f;
     /// How the renderer draws the particles (usually additive or transparent).
     std::shared_ptr<Material> sharedMaterial;
+    /// Draws from the effects' own VisualRandom instead of the game's Random: for effects that
+    /// only decorate, so that adding or changing them leaves seeded runs as they were.
+    bool visualOnly = false;
 
     // Control ----------------------------------------------------------------------------------
     /// Starts a fresh cycle unless already emitting; particles already out stay. Systems that are
@@ -141,7 +144,8 @@ class ParticleSystem : public Behaviour {
     void Simulate(float deltaTime);
     void AdvanceEmission(float deltaTime);
     void EmitBetween(float from, float to);
-    void EmitOne();
+    template <class Draws>
+    void EmitOne(Draws& draws);
 
     std::vector<Particle> particles_;
     std::vector<int> burstsFired_;

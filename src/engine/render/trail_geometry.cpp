@@ -32,7 +32,28 @@ void TrailGeometry::SampleTrail(const TrailRenderer& trail, double clock,
     }
 }
 
-void TrailGeometry::AppendStrip(std::span<const Sample> samples, const View& view,
+void TrailGeometry::DropStraightRuns(std::vector<Sample>& samples, float tolerance) {
+    if (samples.size() < 3) {
+        return;
+    }
+    const float tolerance2 = tolerance * tolerance;
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i + 1 < samples.size(); ++i) {
+        // How far this sample lies from the line between the last kept one and the next.
+        const Vector3 chord = samples[i + 1].position - samples[kept].position;
+        const Vector3 offset = samples[i].position - samples[kept].position;
+        const float chord2 = Vector3::Dot(chord, chord);
+        const Vector3 across = Vector3::Cross(chord, offset);
+        const bool straight = chord2 > 0.0f && Vector3::Dot(across, across) <= tolerance2 * chord2;
+        if (!straight) {
+            samples[++kept] = samples[i];
+        }
+    }
+    samples[++kept] = samples.back();
+    samples.resize(kept + 1);
+}
+
+void TrailGeometry::AppendEdges(std::span<const Sample> samples, const View& view,
                                 std::vector<Vertex>& out) {
     const std::size_t count = samples.size();
     if (count < 2) {
@@ -87,16 +108,24 @@ void TrailGeometry::AppendStrip(std::span<const Sample> samples, const View& vie
         }
         return std::max(sample.width, least) * 0.5f;
     };
-    out.reserve(out.size() + (count - 1) * 6);
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        const Sample& a = samples[i];
-        const Sample& b = samples[i + 1];
-        const Vector3 offsetA = *sides[i] * halfWidth(a);
-        const Vector3 offsetB = *sides[i + 1] * halfWidth(b);
-        const Vertex a0{a.position - offsetA, a.color, 0.0f};
-        const Vertex a1{a.position + offsetA, a.color, 1.0f};
-        const Vertex b0{b.position - offsetB, b.color, 0.0f};
-        const Vertex b1{b.position + offsetB, b.color, 1.0f};
+    std::size_t next = out.size();
+    out.resize(next + count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Sample& sample = samples[i];
+        const Vector3 offset = *sides[i] * halfWidth(sample);
+        out[next++] = {sample.position - offset, sample.color, 0.0f};
+        out[next++] = {sample.position + offset, sample.color, 1.0f};
+    }
+}
+
+void TrailGeometry::AppendStrip(std::span<const Sample> samples, const View& view,
+                                std::vector<Vertex>& out) {
+    thread_local std::vector<Vertex> edges;
+    edges.clear();
+    AppendEdges(samples, view, edges);
+    out.reserve(out.size() + edges.size() * 3);
+    for (std::size_t i = 0; i + 3 < edges.size(); i += 2) {
+        const Vertex &a0 = edges[i], &a1 = edges[i + 1], &b0 = edges[i + 2], &b1 = edges[i + 3];
         out.insert(out.end(), {a0, b0, b1, a0, b1, a1});
     }
 }

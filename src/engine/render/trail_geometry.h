@@ -43,10 +43,19 @@ class TrailGeometry {
     /// its head unless the head sits on the newest point. Empty when the trail has no points.
     static void SampleTrail(const TrailRenderer& trail, double clock, std::vector<Sample>& out);
 
-    /// Appends two triangles per segment between consecutive samples (none for fewer than two).
-    /// Each sample's edges lie max(width, minimum)/2 either side along cross(spine direction, view
-    /// direction); where the spine runs along the view the side of the nearest usable sample is
-    /// borrowed.
+    /// Removes the samples that lie on the straight line between their kept neighbours, to within
+    /// `tolerance` world units. A tracer flying straight keeps its two ends, whatever its length;
+    /// width and colour change evenly with age, so nothing drawn between the ends changes.
+    static void DropStraightRuns(std::vector<Sample>& samples, float tolerance);
+
+    /// Appends the ribbon as a triangle strip: for each sample its two edge vertices (across 0,
+    /// then 1), none for fewer than two samples. Each sample's edges lie max(width, minimum)/2
+    /// either side along cross(spine direction, view direction); where the spine runs along the
+    /// view the side of the nearest usable sample is borrowed.
+    static void AppendEdges(std::span<const Sample> samples, const View& view,
+                            std::vector<Vertex>& out);
+
+    /// The same ribbon as separate triangles: two per segment between consecutive samples.
     static void AppendStrip(std::span<const Sample> samples, const View& view,
                             std::vector<Vertex>& out);
 };

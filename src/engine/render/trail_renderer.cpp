@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/math/mathf.h"
+#include "engine/render/render_registry.h"
 
 namespace aero {
 
@@ -24,8 +25,13 @@ Color TrailRenderer::ColorAt(float u) const {
     return Color::Lerp(startColor, endColor, u);
 }
 
+void TrailRenderer::OnEnable() {
+    gameObject().GetEngine().Service<RenderRegistry>().Join(*this);
+}
+
 void TrailRenderer::OnDisable() {
     Clear();
+    gameObject().GetEngine().Service<RenderRegistry>().Leave(*this);
 }
 
 void TrailRenderer::LateUpdate() {

@@ -46,6 +46,7 @@ class TrailRenderer : public Behaviour {
     Color ColorAt(float u) const;
 
   protected:
+    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 

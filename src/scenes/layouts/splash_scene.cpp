@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/screens/splash_curtain.h"
 #include "game/screens/splash_screen_plane_anim.h"
 #include "scenes/layouts/ui_builder.h"
 
@@ -23,6 +24,7 @@ constexpr float kGrowSeconds = 0.6f;
 constexpr Color kBackColour = Color::White();  // the sky gradient carries its own colours
 constexpr Color kTrackColour{0.16f, 0.18f, 0.24f, 0.35f};
 constexpr Color kBarColour{1.f, 0.7f, 0.1f};
+constexpr int kCurtainSortOrder = 1000;
 
 }  // namespace
 
@@ -57,6 +59,11 @@ void BuildSplashScene(Scene&) {
     anim->time = kGrowSeconds;
     anim->loadingBar = bar;
     anim->picture = &picture;
+
+    auto* curtain = canvasObject->AddComponent<SplashCurtain>();
+    curtain->loadingBar = bar;
+    // Over the start menu's canvases while it lingers.
+    canvasObject->GetComponent<Canvas>()->sortOrder = kCurtainSortOrder;
 }
 
 SceneDefinition SplashSceneDefinition() {

@@ -77,19 +77,21 @@ std::shared_ptr<AudioMixerGroup> SfxGroup() {
     return Engine::Current().Service<AudioSystem>().GameMixer()->FindGroup(AudioMixer::kSfxGroup);
 }
 
-/// A faint looping glitter that makes a pickup easy to spot over the sea.
+/// A looping glitter of bright star points in the pickup's colour, so it is spotted at a glance
+/// over the sea. Each point flares up and fades.
 void AddSparkle(GameObject& root, Color color) {
     auto* fx = root.AddComponent<ParticleSystem>();
     fx->duration = 1.f;
     fx->looping = true;
     fx->emission.rateOverTime = 8.f;
     fx->shape.type = ParticleSystem::ShapeType::Sphere;
-    fx->shape.radius = 1.f;
-    fx->startLifetime = {0.4f, 0.8f};
-    fx->startSpeed = {0.2f, 0.8f};
-    fx->startSize = {0.2f, 0.4f};
-    fx->startColor = {Color::White(), color};
-    fx->colorOverLifetime = Gradient::TwoColor(Color::White(), Color::White().WithAlpha(0.f));
+    fx->shape.radius = 1.3f;
+    fx->startLifetime = {0.5f, 0.9f};
+    fx->startSpeed = {0.1f, 0.5f};
+    fx->startSize = {0.45f, 0.75f};
+    fx->startColor = {color, Color::Lerp(color, Color::White(), 0.5f)};
+    fx->colorOverLifetime = Gradient({{Color::White(), 0.f}, {Color::White(), 1.f}},
+                                     {{0.f, 0.f}, {1.f, 0.2f}, {0.f, 1.f}});
     fx->maxParticles = 16;
     fx->sharedMaterial = EffectMaterial(Material::BlendMode::Additive);
 }

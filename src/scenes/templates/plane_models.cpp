@@ -20,6 +20,7 @@
 #include "engine/render/particle_system.h"
 #include "game/combat/alive.h"
 #include "game/combat/despawn_particle.h"
+#include "game/combat/reticle_spin.h"
 #include "game/combat/self_despawn.h"
 #include "game/flow/game_events.h"
 #include "game/plane/plane_animations.h"
@@ -81,8 +82,10 @@ const ObjectTemplate& DyingFire() {
 }
 
 const ObjectTemplate& LockOnMarker() {
-    static const ObjectTemplate made("LockOnReticle",
-                                     [](GameObject& root) { root.AddComponent<SelfDespawn>(); });
+    static const ObjectTemplate made("LockOnReticle", [](GameObject& root) {
+        root.AddComponent<SelfDespawn>();
+        root.AddComponent<ReticleSpin>();
+    });
     return made;
 }
 

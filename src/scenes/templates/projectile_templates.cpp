@@ -7,12 +7,15 @@
 #include "engine/math/color.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/render/gradient.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
 #include "game/combat/bullet.h"
 #include "game/combat/missile.h"
 #include "game/combat/raycast_bullet.h"
 #include "scenes/config/game_layers.h"
+#include "scenes/templates/effect_templates.h"
 
 namespace aero {
 namespace {
@@ -55,10 +58,47 @@ void AddTrigger(GameObject& root, float radius) {
     trigger->SetIsTrigger(true);
 }
 
-// Short tracers for bullets, a longer smoke ribbon for missiles.
-constexpr TrailLook kPlayerTracer{0.12f, 0.25f, Color(1.f, 0.9f, 0.4f), true};
-constexpr TrailLook kEnemyTracer{0.12f, 0.25f, Color(1.f, 0.35f, 0.25f), true};
-constexpr TrailLook kMissileSmoke{1.2f, 0.6f, Color(0.9f, 0.9f, 0.9f, 0.8f), false};
+// Tracers tell whose bullet it is at a glance: the player's are long thin gold streaks, the
+// enemies' short fat magenta-red bolts. Missiles leave a broad smoke ribbon under their puffs.
+constexpr TrailLook kPlayerTracer{0.16f, 0.26f, Color(1.f, 0.82f, 0.22f), true};
+constexpr TrailLook kEnemyTracer{0.08f, 0.42f, Color(1.f, 0.16f, 0.42f), true};
+constexpr TrailLook kMissileSmoke{1.1f, 1.1f, Color(0.92f, 0.92f, 0.94f, 0.65f), false};
+
+/// A flash at the muzzle as the bullet leaves it: the particles stay where they were born while
+/// the bullet flies on, and the pool's re-enabling replays it for every shot.
+void AddMuzzleFlash(GameObject& root, Color color) {
+    ParticleSystem& flash = EffectTemplates::AddEffect(root, 0.05f, 1, 0.f);
+    flash.visualOnly = true;
+    flash.playOnAwake = true;
+    flash.simulationSpace = ParticleSystem::SimulationSpace::World;
+    flash.shape.radius = 0.1f;
+    flash.startLifetime = {0.05f, 0.08f};
+    flash.startSpeed = {0.f, 1.f};
+    flash.startSize = {0.8f, 1.1f};
+    flash.startColor = {Color::White(), color};
+    flash.endSizeMultiplier = 0.4f;
+    flash.sharedMaterial = EffectTemplates::EffectMaterial(Material::BlendMode::Additive);
+}
+
+/// Puffs of smoke left along a missile's path, swelling and thinning as they drift apart.
+void AddSmokePuffs(GameObject& root) {
+    auto* puffs = root.AddComponent<ParticleSystem>();
+    puffs->visualOnly = true;
+    puffs->duration = 1.f;
+    puffs->looping = true;
+    puffs->simulationSpace = ParticleSystem::SimulationSpace::World;
+    puffs->emission.rateOverTime = 16.f;
+    puffs->shape.type = ParticleSystem::ShapeType::Sphere;
+    puffs->shape.radius = 0.25f;
+    puffs->startLifetime = {0.5f, 0.8f};
+    puffs->startSpeed = {0.2f, 0.8f};
+    puffs->startSize = {0.7f, 1.f};
+    puffs->endSizeMultiplier = 2.f;
+    puffs->startColor = {Color(0.97f, 0.97f, 0.97f, 0.8f), Color(0.8f, 0.8f, 0.84f, 0.7f)};
+    puffs->colorOverLifetime = Gradient::TwoColor(Color::White(), Color::White().WithAlpha(0.f));
+    puffs->maxParticles = 16;
+    puffs->sharedMaterial = EffectTemplates::EffectMaterial(Material::BlendMode::Transparent);
+}
 
 void BuildMissile(GameObject& root, int layer) {
     root.SetLayer(layer);
@@ -66,6 +106,7 @@ void BuildMissile(GameObject& root, int layer) {
     body->useGravity = false;
     AddTrigger(root, ProjectileTemplates::kMissileTriggerRadius);
     AddTrail(root, kMissileSmoke);
+    AddSmokePuffs(root);
     root.AddComponent<Missile>();
 }
 
@@ -79,6 +120,7 @@ const ObjectTemplate& ProjectileTemplates::PlayerBullet() {
         bullet->bulletSpeed = kPlayerBulletSpeed;
         bullet->enemyLayerToDetect = GameLayers::EnemyMask();
         AddTrail(root, kPlayerTracer);
+        AddMuzzleFlash(root, Color(1.f, 0.8f, 0.3f));
     });
     return made;
 }
@@ -90,6 +132,7 @@ const ObjectTemplate& ProjectileTemplates::EnemyBullet() {
         auto* bullet = root.AddComponent<Bullet>();
         bullet->bulletSpeed = kEnemyBulletSpeed;
         AddTrail(root, kEnemyTracer);
+        AddMuzzleFlash(root, Color(1.f, 0.3f, 0.45f));
     });
     return made;
 }

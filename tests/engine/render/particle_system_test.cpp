@@ -236,5 +236,36 @@ TEST(ParticleSystem, SimulationSpaceDecidesWhetherParticlesRideAlong) {
     }
 }
 
+// Only what a system draws from the game's generator may move its sequence on; a visual-only
+// system emits just as many particles from its own generator and leaves the sequence alone.
+TEST(ParticleSystem, VisualOnlyLeavesTheGameSequenceAlone) {
+    struct Case {
+        bool visualOnly;
+        ParticleSystem::ShapeType shape;
+        bool sequenceMoves;
+    };
+    for (const Case c : {Case{false, ParticleSystem::ShapeType::Sphere, true},
+                         Case{false, ParticleSystem::ShapeType::Cone, true},
+                         Case{true, ParticleSystem::ShapeType::Sphere, false},
+                         Case{true, ParticleSystem::ShapeType::Cone, false}}) {
+        Engine engine;
+        Random::InitState(7);
+        const float untouched = Random::Value();
+        Random::InitState(7);
+        ParticleSystem& system = MakeSystem();
+        system.visualOnly = c.visualOnly;
+        system.shape.type = c.shape;
+        system.startSpeed = {1.0f, 3.0f};
+        system.Emit(12);
+        EXPECT_EQ(system.ParticleCount(), 12) << "visual only: " << c.visualOnly;
+        EXPECT_EQ(Random::Value() != untouched, c.sequenceMoves) << "visual only: " << c.visualOnly;
+        for (const auto& particle : system.Particles()) {
+            const float speed = particle.velocity.Magnitude();
+            EXPECT_GE(speed, 1.0f - 1e-4f) << "visual only: " << c.visualOnly;
+            EXPECT_LE(speed, 3.0f + 1e-4f) << "visual only: " << c.visualOnly;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace aero::test

@@ -171,5 +171,72 @@ TEST(TrailGeometry, SamplesRunFromTailToHead) {
     EXPECT_EQ(samples.size(), static_cast<std::size_t>(trail->PositionCount()));
 }
 
+TEST(TrailGeometry, DropStraightRunsKeepsCornersAndEnds) {
+    const Color c = Color::White();
+    struct Case {
+        const char* name;
+        std::vector<Vector3> spine;
+        std::vector<Vector3> kept;
+    };
+    const std::vector<Case> cases = {
+        {"two points stay", {{0, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {1, 0, 0}}},
+        {"a straight run keeps its ends",
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {5, 0, 0}},
+         {{0, 0, 0}, {5, 0, 0}}},
+        {"a corner stays",
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {2, 0, 2}},
+         {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}}},
+        {"within the tolerance is straight",
+         {{0, 0, 0}, {1, 0, 0.005f}, {2, 0, 0}},
+         {{0, 0, 0}, {2, 0, 0}}},
+        {"beyond it is not",
+         {{0, 0, 0}, {1, 0, 0.05f}, {2, 0, 0}},
+         {{0, 0, 0}, {1, 0, 0.05f}, {2, 0, 0}}},
+    };
+    for (const Case& k : cases) {
+        std::vector<Sample> samples;
+        for (const Vector3 p : k.spine) {
+            samples.push_back({p, 0.2f, c});
+        }
+        TrailGeometry::DropStraightRuns(samples, 0.01f);
+        ASSERT_EQ(samples.size(), k.kept.size()) << k.name;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            EXPECT_LT((samples[i].position - k.kept[i]).Magnitude(), kEps) << k.name << " " << i;
+        }
+    }
+}
+
+// The strip holds each sample's two edge vertices in order, and the separate triangles are the
+// strip's own corners.
+TEST(TrailGeometry, EdgesAreTheStripsCorners) {
+    const Color c = Color::White();
+    const std::vector<Sample> samples = {
+        {{0, 0, 0}, 0.4f, c}, {{1, 0, 0}, 0.3f, c}, {{2, 0, 1}, 0.2f, c}};
+    std::vector<Vertex> edges;
+    TrailGeometry::AppendEdges(samples, TopDown(), edges);
+    ASSERT_EQ(edges.size(), 6u);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const Vertex& left = edges[2 * i];
+        const Vertex& right = edges[2 * i + 1];
+        EXPECT_EQ(left.across, 0.0f);
+        EXPECT_EQ(right.across, 1.0f);
+        EXPECT_NEAR((right.position - left.position).Magnitude(), samples[i].width, kEps) << i;
+        EXPECT_LT(((left.position + right.position) * 0.5f - samples[i].position).Magnitude(), kEps)
+            << i;
+    }
+    std::vector<Vertex> triangles;
+    TrailGeometry::AppendStrip(samples, TopDown(), triangles);
+    ASSERT_EQ(triangles.size(), 12u);
+    for (std::size_t segment = 0; segment < 2; ++segment) {
+        const std::size_t e = segment * 2;
+        const std::size_t order[6] = {e, e + 2, e + 3, e, e + 3, e + 1};
+        for (std::size_t k = 0; k < 6; ++k) {
+            EXPECT_LT((triangles[segment * 6 + k].position - edges[order[k]].position).Magnitude(),
+                      kEps)
+                << segment << " " << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace aero::test
