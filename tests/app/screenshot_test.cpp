@@ -39,10 +39,14 @@ int RunUnderXvfb(const std::string& args, const std::string& out = "/dev/null") 
     // servers never race for the same one.
     const std::string firstDisplay = std::to_string(100 + ::getpid() % 800);
     // Mesa and SDL keep allocations until exit that LeakSanitizer would report in the sanitizer
-    // build; they are not the game's.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -n " + firstDisplay +
-                                " -s \"-screen 0 1280x720x24\" " + std::string(AERO_BINARY) + " " +
-                                args + " >" + out + " 2>/dev/null";
+    // build; they are not the game's. With no session bus, SDL's D-Bus client would start one
+    // (dbus-launch), which can stall a loaded machine: point it at a bus that refuses at once.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 "
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/aerolancet-bus "
+        "xvfb-run -a -n " +
+        firstDisplay + " -s \"-screen 0 1280x720x24\" " + std::string(AERO_BINARY) + " " + args +
+        " >" + out + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
