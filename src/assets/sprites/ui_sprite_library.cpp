@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/sprites/cue_painter.h"
 #include "assets/sprites/icon_painter.h"
 #include "assets/sprites/shape_field.h"
 #include "assets/sprites/sprite_canvas.h"
@@ -188,6 +189,11 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         {"Hud/Health", IconPainter::Health},
         {"Hud/MissileRing", Ring},
         {"Hud/MissileFill", [](std::string n) { return Disc(std::move(n), 128, 58, false); }},
+        {"Hud/EnemyMarker", CuePainter::Marker},
+        {"Hud/EdgeGlowLeft", [](std::string n) { return CuePainter::EdgeGlow(std::move(n), 0); }},
+        {"Hud/EdgeGlowRight", [](std::string n) { return CuePainter::EdgeGlow(std::move(n), 1); }},
+        {"Hud/EdgeGlowBottom", [](std::string n) { return CuePainter::EdgeGlow(std::move(n), 2); }},
+        {"Hud/EdgeGlowTop", [](std::string n) { return CuePainter::EdgeGlow(std::move(n), 3); }},
         {"Menu/Panel", [](std::string n) { return Panel(std::move(n), 40); }},
         {"Menu/Button", [](std::string n) { return Button(std::move(n), 24); }},
         {"Menu/SliderTrack", [](std::string n) { return RoundedRect(std::move(n), 18, 0); }},

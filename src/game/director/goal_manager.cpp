@@ -197,6 +197,8 @@ void GoalManager::ShowScoreCard() {
     SetText(playerEnemiedKillText, std::to_string(k));
     SetText(playerTimeTaken, ExtensionMethods::SecondsToTimeFormat(e));
     SetText(playerScoreText, GeneralFormat(runScore));
+    verdict.Show(*_currentGoal, GeneralFormat(_currentGoal->finalScore()), GoalMet(),
+                 LevelWillRise());
 
     // A card still building from an earlier run starts over.
     Tweens::Kill(*this);
@@ -230,18 +232,20 @@ void GoalManager::ShowScoreCard() {
     sequence.Play();
 }
 
+bool GoalManager::LevelWillRise() const {
+    return GoalMet() && goalList && goalList->ForLevel(_currentLevel + 1) != nullptr;
+}
+
 void GoalManager::MoveToNextGoal() {
     if (_isClicked) {
         return;
     }
     SettingsStore& settings = SettingsStore::Default();
     settings.SetInt(kOldLevelKey, _currentLevel);
-    if (_enemyKilledFill >= 1.f && _timeTakenFill >= 1.f) {
-        if (goalList && goalList->ForLevel(_currentLevel + 1) != nullptr) {
-            _isClicked = true;
-            settings.SetInt(kCurrentLevelKey, _currentLevel + 1);
-            Log::Info("LEVEL UPGRADED TO :" + std::to_string(_currentLevel + 1));
-        }
+    if (LevelWillRise()) {
+        _isClicked = true;
+        settings.SetInt(kCurrentLevelKey, _currentLevel + 1);
+        Log::Info("LEVEL UPGRADED TO :" + std::to_string(_currentLevel + 1));
     }
     Engine::Current().Scenes().LoadScene(kGameSceneName);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "game/director/goal.h"
+#include "game/director/score_card_verdict.h"
 #include "game/flow/game_states.h"
 #include "game/flow/single_instance.h"
 
@@ -55,6 +56,8 @@ class GoalManager : public Behaviour {
     Ref<Image> playerScoreBar;
     Ref<Image> playerScoreBarBG;
     Ref<Button> nextGoalButton;
+    /// The card's headline, targets and button caption, filled with the card.
+    ScoreCardVerdict verdict;
 
     /// Reads the level from the stored settings (writing level 1 when they are missing), pulses
     /// the level badge when the level has just risen and shows the level's goal on the panel.
@@ -79,6 +82,10 @@ class GoalManager : public Behaviour {
     /// Run score ÷ goal score; may exceed 1.
     float ScoreFill() const { return _scoreFill; }
     bool IsClicked() const { return _isClicked; }
+    /// Whether the last run reached both the kill target and the expected time.
+    bool GoalMet() const { return _enemyKilledFill >= 1.f && _timeTakenFill >= 1.f; }
+    /// Whether the next-goal button would raise the level now.
+    bool LevelWillRise() const;
 
   protected:
     void Awake() override;

@@ -23,7 +23,7 @@ using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.97f};
+constexpr Color kPanelColour{0.99f, 0.96f, 0.89f};
 constexpr Color kBadgeColour{1.f, 0.76f, 0.18f};
 constexpr Color kBarBackColour{0.82f, 0.8f, 0.76f};
 constexpr Color kKillColour{0.86f, 0.24f, 0.2f};
@@ -31,30 +31,43 @@ constexpr Color kTimeColour{0.1f, 0.66f, 0.7f};
 constexpr Color kScoreColour{1.f, 0.7f, 0.1f};
 constexpr Color kButtonColour{0.98f, 0.55f, 0.12f};
 
+constexpr Color kTargetColour{0.42f, 0.44f, 0.5f};
+// Wide enough for a caption, a seven-digit score and its target on one line, narrow enough for a
+// portrait phone's 1080 units.
+constexpr float kCardWidth = 680.f;
+constexpr float kRowWidth = kCardWidth - 60.f;
+constexpr float kTargetWidth = 210.f;
+
 struct ScoreRow {
     Text* value = nullptr;
+    Text* target = nullptr;
     Image* bar = nullptr;
     Image* background = nullptr;
 };
 
-/// A caption and its value on one line, the bar below; the value and the bar pop from their
-/// centres.
+/// A caption, its value and the value's target on one line, the bar below; the value pops from
+/// its centre and carries the target with it.
 ScoreRow AddScoreRow(Transform& card, const char* name, const char* caption, float y,
                      Color barColour) {
     GameObject* row = CreateUIObject(name, &card);
     RectTransform& rowRect =
-        Place(*row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {540, 150}, {0, y});
+        Place(*row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kRowWidth, 130}, {0, y});
 
     Text* label = AddLabel(rowRect, "Caption", caption, 30, Text::Alignment::MiddleLeft);
-    Place(label->gameObject(), {0, 1}, {0, 1}, {0, 1}, {300, 56}, {0, 0});
+    Place(label->gameObject(), {0, 1}, {0, 1}, {0, 1}, {170, 56}, {0, 0});
 
     ScoreRow made;
     made.value = AddLabel(rowRect, "Value", "0", 44, Text::Alignment::MiddleRight);
-    Place(made.value->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {240, 56}, {-120, -28});
+    Place(made.value->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {240, 56},
+          {-kTargetWidth - 120, -28});
+    made.target = AddLabel(made.value->transform(), "Target", "", 30, Text::Alignment::MiddleLeft);
+    made.target->color = kTargetColour;
+    Place(made.target->gameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {kTargetWidth - 10, 56},
+          {10, 0});
 
     made.background = AddImage(rowRect, "BarBG", "Goal/BarTrack", kBarBackColour);
     RectTransform& back =
-        Place(made.background->gameObject(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 44}, {0, 38});
+        Place(made.background->gameObject(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 44}, {0, 28});
     made.bar = AddImage(back, "Bar", "Goal/BarFill", barColour);
     made.bar->type = Image::Type::Filled;
     made.bar->fillMethod = Image::FillMethod::Horizontal;
@@ -93,25 +106,33 @@ void BuildGoalPanel(GoalManager& manager, Transform& menuScreen) {
 }
 
 void BuildScoreCard(GoalManager& manager, Transform& endScreen) {
+    // Opaque and in the middle of the screen: the run is over, the card is all there is to read.
     Image* panel = AddImage(endScreen, "GoalScoreCard", "Goal/Panel", kPanelColour);
-    RectTransform& card =
-        Place(panel->gameObject(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {600, 760}, {-360, 0});
-    Text* title = AddLabel(card, "Title", "LEVEL GOAL", 36, Text::Alignment::MiddleCenter);
-    Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 64}, {0, -20});
+    RectTransform& card = Place(panel->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                {kCardWidth, 820}, {0, 0});
+    Text* title = AddLabel(card, "Title", "LEVEL GOAL", 30, Text::Alignment::MiddleCenter);
+    Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-60, 48}, {0, -22});
+    Text* headline = AddLabel(card, "Headline", "", 52, Text::Alignment::MiddleCenter);
+    Place(headline->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-60, 70}, {0, -72});
 
-    const ScoreRow kills = AddScoreRow(card, "KillRow", "Enemies", 190, kKillColour);
-    const ScoreRow time = AddScoreRow(card, "TimeRow", "Time", 20, kTimeColour);
-    const ScoreRow score = AddScoreRow(card, "ScoreRow", "Score", -150, kScoreColour);
+    const ScoreRow kills = AddScoreRow(card, "KillRow", "Enemies", 170, kKillColour);
+    const ScoreRow time = AddScoreRow(card, "TimeRow", "Time", 25, kTimeColour);
+    const ScoreRow score = AddScoreRow(card, "ScoreRow", "Score", -120, kScoreColour);
 
     Image* buttonImage = AddImage(card, "NextGoalButton", "Goal/Button", kButtonColour);
     buttonImage->raycastTarget = true;
-    Place(buttonImage->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {380, 100}, {0, 40});
+    Place(buttonImage->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 100}, {0, 40});
     auto* button = buttonImage->gameObject().AddComponent<Button>();
     Text* label =
         AddLabel(buttonImage->transform(), "Label", "NEXT GOAL", 38, Text::Alignment::MiddleCenter);
     label->color = Color::White();
-    Place(label->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Place(label->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-24, -16}, {0, 0});
 
+    manager.verdict.headline = headline;
+    manager.verdict.killTarget = kills.target;
+    manager.verdict.timeTarget = time.target;
+    manager.verdict.scoreTarget = score.target;
+    manager.verdict.buttonCaption = label;
     manager.scoreCardPanel = &card;
     manager.playerEnemiedKillText = kills.value;
     manager.playerEnemyKillBar = kills.bar;

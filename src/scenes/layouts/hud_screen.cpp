@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/screens/main_game_ui.h"
+#include "scenes/layouts/hud_cues.h"
 #include "scenes/layouts/screens.h"
 #include "scenes/layouts/ui_builder.h"
 
@@ -19,7 +20,8 @@ using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 0.9f};
+// Opaque: the sea and rocks beneath never show through; HudClearance fades a panel over a plane.
+constexpr Color kPanelColour{0.99f, 0.96f, 0.89f};
 constexpr Color kCoinColour = Color::White();  // the icons carry their own colours
 constexpr Color kHeartColour = Color::White();
 constexpr Color kRingColour{0.16f, 0.18f, 0.24f, 0.55f};
@@ -28,15 +30,21 @@ constexpr Color kFillColour{1.f, 0.7f, 0.1f};
 constexpr Vector2 kGaugeCentre{-500.f, 500.f};
 constexpr float kGaugeSize = 130.f;
 
+struct Counter {
+    RectTransform* panel = nullptr;
+    Text* count = nullptr;
+};
+
 /// A rounded panel with an icon left of a count, top-left of the screen.
-Text* AddCounter(Transform& screen, const char* name, const char* icon, Color iconColour, float y) {
+Counter AddCounter(Transform& screen, const char* name, const char* icon, Color iconColour,
+                   float y) {
     Image* panel = AddImage(screen, name, "Hud/Panel", kPanelColour);
     RectTransform& rect = Place(panel->gameObject(), {0, 1}, {0, 1}, {300, 96}, {40, y});
     Image* symbol = AddImage(rect, "Icon", icon, iconColour);
     Place(symbol->gameObject(), {0, 0.5f}, {0, 0.5f}, {72, 72}, {14, 0});
     Text* count = AddLabel(rect, "Count", "0", 56, Text::Alignment::MiddleLeft);
     Place(count->gameObject(), {0, 0.5f}, {0, 0.5f}, {196, 80}, {100, 0});
-    return count;
+    return {&rect, count};
 }
 
 }  // namespace
@@ -50,8 +58,8 @@ MainGameUI* BuildHud(Transform& mainGameScreen, GameEvents& events) {
     area.SetSizeDelta({0, 0});
     area.SetAnchoredPosition({0, 0});
 
-    Text* coins = AddCounter(area, "CoinPanel", "Hud/Coin", kCoinColour, -40);
-    Text* health = AddCounter(area, "HealthPanel", "Hud/Heart", kHeartColour, -152);
+    const Counter coins = AddCounter(area, "CoinPanel", "Hud/Coin", kCoinColour, -40);
+    const Counter health = AddCounter(area, "HealthPanel", "Hud/Heart", kHeartColour, -152);
 
     Image* clockPanel = AddImage(area, "TimePanel", "Hud/Panel", kPanelColour);
     RectTransform& clock =
@@ -71,10 +79,12 @@ MainGameUI* BuildHud(Transform& mainGameScreen, GameEvents& events) {
     Place(fill->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {kGaugeSize - 20, kGaugeSize - 20},
           {0, 0});
 
+    BuildHudCues(area, events, {coins.panel, health.panel, &clock, &gauge});
+
     auto* hud = root->AddComponent<MainGameUI>();
     hud->gameEvents = &events;
-    hud->coinText = coins;
-    hud->healthText = health;
+    hud->coinText = coins.count;
+    hud->healthText = health.count;
     hud->timestampText = time;
     hud->missileFillCircle = fill;
     hud->missileCircle = &ring->transform();

@@ -32,6 +32,8 @@ constexpr Color kButtonColour{0.1f, 0.66f, 0.7f};
 constexpr Color kTrackColour{0.82f, 0.8f, 0.76f};
 constexpr Color kFillColour{1.f, 0.7f, 0.1f};
 
+constexpr float kLabelInset = 14.f;
+
 constexpr const char* kInstaUrl = "https://www.instagram.com/";
 constexpr const char* kTwitterUrl = "https://twitter.com/";
 constexpr const char* kGooglePlayUrl = "https://play.google.com/store/apps";
@@ -49,7 +51,8 @@ Button* AddButton(Transform& parent, const char* name, const char* caption, Colo
     Place(face->gameObject(), anchor, {0.5f, 0.5f}, size, position);
     Text* label =
         AddLabel(face->transform(), "Label", caption, fontSize, Text::Alignment::MiddleCenter);
-    Stretch(label->gameObject(), {8, 8});
+    // Room round the caption, so it never touches the button's edge.
+    Stretch(label->gameObject(), {kLabelInset, kLabelInset});
     return face->gameObject().AddComponent<Button>();
 }
 
@@ -93,22 +96,24 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
     Button* settings = AddButton(area, "SettingsButton", "SETTINGS", kButtonColour, {0, 0},
                                  {260, 100}, {180, 110}, 34);
 
+    // Above its own button at the bottom-left, clear of START below it and of the goal panel at
+    // the top right on every window shape from portrait to ultra-wide.
     Image* panelFace = AddImage(area, "SettingsPanel", "Menu/Panel", kPanelColour, true);
     GameObject& panel = panelFace->gameObject();
-    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 560}, {0, 0});
+    Place(panel, {0, 0}, {0, 0}, {740, 540}, {50, 300});
     Text* title =
         AddLabel(panel.transform(), "Title", "SETTINGS", 44, Text::Alignment::MiddleCenter);
-    Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {500, 70}, {0, -20});
-    Slider* sfx = AddVolumeSlider(panel.transform(), "SfxVolumeSlider", "SOUND", 110);
-    Slider* music = AddVolumeSlider(panel.transform(), "MusicVolumeSlider", "MUSIC", 10);
+    Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {440, 70}, {0, -20});
+    Slider* sfx = AddVolumeSlider(panel.transform(), "SfxVolumeSlider", "SOUND", 80);
+    Slider* music = AddVolumeSlider(panel.transform(), "MusicVolumeSlider", "MUSIC", -20);
     Button* close = AddButton(panel.transform(), "CloseButton", "X", kStartColour, {1, 1}, {80, 80},
-                              {-40, -40}, 40);
+                              {-56, -56}, 40);
     Button* insta = AddButton(panel.transform(), "InstaButton", "INSTAGRAM", kButtonColour,
-                              {0.5f, 0}, {220, 90}, {-240, 90}, 26);
+                              {0.5f, 0}, {224, 80}, {-236, 80}, 22);
     Button* twitter = AddButton(panel.transform(), "TwitterButton", "TWITTER", kButtonColour,
-                                {0.5f, 0}, {220, 90}, {0, 90}, 26);
+                                {0.5f, 0}, {224, 80}, {0, 80}, 22);
     Button* googlePlay = AddButton(panel.transform(), "GooglePlayButton", "GOOGLE PLAY",
-                                   kButtonColour, {0.5f, 0}, {220, 90}, {240, 90}, 26);
+                                   kButtonColour, {0.5f, 0}, {224, 80}, {236, 80}, 22);
 
     auto* panelUI = panel.AddComponent<SettingsPanelUI>();
     panelUI->sfxVolumeSlider = sfx;
