@@ -30,14 +30,15 @@ constexpr Vector3 kStageCameraPosition{-6.f, 1.7f, 7.5f};
 constexpr float kStageFieldOfView = 40.f;
 
 // Canvas units on the 1920 × 1080 reference: 1080 units span a phone screen's short side, so a
-// knob of 190 is a comfortable thumb target.
-constexpr Vector2 kJoystickCentre{300.f, 210.f};
-constexpr Vector2 kJoystickTrackSize{480.f, 150.f};
-constexpr float kJoystickKnobSize = 190.f;
-constexpr float kJoystickRange = 130.f;
+// knob of 170 is a comfortable thumb target.
+// The joystick, FIRE and MISSILE keep apart down to the narrowest phone in portrait (977 units).
+constexpr Vector2 kJoystickCentre{260.f, 210.f};
+constexpr Vector2 kJoystickTrackSize{400.f, 150.f};
+constexpr float kJoystickKnobSize = 170.f;
+constexpr float kJoystickRange = 115.f;  // full travel keeps the knob on its track
 constexpr Vector2 kFireButtonCentre{-240.f, 220.f};
 constexpr float kFireButtonSize = 220.f;
-constexpr Vector2 kMissileButtonCentre{-500.f, 330.f};
+constexpr Vector2 kMissileButtonCentre{-420.f, 420.f};
 constexpr float kMissileButtonSize = 170.f;
 constexpr int kOverlaySortOrder = 10;  // above the in-game display, so touches reach it first
 

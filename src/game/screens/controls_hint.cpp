@@ -73,8 +73,8 @@ const char* ControlsHint::TextFor(Device device) {
 
 void ControlsHint::Awake() {
     _watch = InputActionAsset::FromJson(kWatch);
-    _watch->FindAction("AnyPress").performed.Add(
-        *this, [this](const InputActionCallbackContext& context) {
+    _watch->FindAction("AnyPress")
+        .performed.Add(*this, [this](const InputActionCallbackContext& context) {
             const InputControl* control = context.Control();
             if (control == nullptr || !context.ReadValueAsButton()) {
                 return;

@@ -51,7 +51,8 @@ void HitFlash::HandlePlayerDamage(int maxHealth, int currentHealth) {
             const Vector2 size = canvas->RootCanvas().RootRect().Size();
             const OutputCamera& camera = CameraBrain::Current().Output();
             const auto from = ViewProjection::ToCanvas(camera, at, size);
-            const auto to = ViewProjection::ToCanvas(camera, at + *direction * kProbeDistance, size);
+            const auto to =
+                ViewProjection::ToCanvas(camera, at + *direction * kProbeDistance, size);
             if (from && to && (*to - *from).SqrMagnitude() > 1e-6f) {
                 towards = *to - *from;
             }
@@ -69,8 +70,8 @@ void HitFlash::HandlePlayerDamage(int maxHealth, int currentHealth) {
 
 std::optional<Vector3> HitFlash::SourceDirection(Vector3 player) const {
     Collider* found[4] = {};
-    if (PhysicsWorld::Current().OverlapSphereNonAlloc(player, searchRadius, found,
-                                                      projectileMask) > 0) {
+    if (PhysicsWorld::Current().OverlapSphereNonAlloc(player, searchRadius, found, projectileMask) >
+        0) {
         // A projectile flies nose first: it came from behind its nose.
         return -found[0]->transform().Forward();
     }

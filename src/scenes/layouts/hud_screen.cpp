@@ -27,7 +27,7 @@ constexpr Color kHeartColour = Color::White();
 constexpr Color kRingColour{0.16f, 0.18f, 0.24f, 0.55f};
 constexpr Color kFillColour{1.f, 0.7f, 0.1f};
 // Just above the on-screen missile button, from the bottom-right corner.
-constexpr Vector2 kGaugeCentre{-500.f, 500.f};
+constexpr Vector2 kGaugeCentre{-420.f, 590.f};
 constexpr float kGaugeSize = 130.f;
 
 struct Counter {

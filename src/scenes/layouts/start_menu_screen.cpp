@@ -92,7 +92,7 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
     Transform& area = root->transform();
 
     Button* start =
-        AddButton(area, "StartButton", "START", kStartColour, {0.5f, 0}, {420, 150}, {0, 200}, 64);
+        AddButton(area, "StartButton", "START", kStartColour, {0.5f, 0}, {420, 150}, {0, 250}, 64);
     Button* settings = AddButton(area, "SettingsButton", "SETTINGS", kButtonColour, {0, 0},
                                  {260, 100}, {180, 110}, 34);
 
@@ -100,7 +100,7 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
     // the top right on every window shape from portrait to ultra-wide.
     Image* panelFace = AddImage(area, "SettingsPanel", "Menu/Panel", kPanelColour, true);
     GameObject& panel = panelFace->gameObject();
-    Place(panel, {0, 0}, {0, 0}, {740, 540}, {50, 300});
+    Place(panel, {0, 0}, {0, 0}, {740, 540}, {50, 345});
     Text* title =
         AddLabel(panel.transform(), "Title", "SETTINGS", 44, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {440, 70}, {0, -20});

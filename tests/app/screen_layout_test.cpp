@@ -1,0 +1,243 @@
+// The screens' layout at the window shapes players use, measured with the shipped font. It lives
+// with the programs' tests because only they may link the desktop layer that reads the font.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/fonts/font_atlas.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/controls/mobile_controls.h"
+#include "game/flow/game_flow_fixture.h"
+#include "game/screens/controls_hint.h"
+#include "game/screens/start_ui.h"
+
+namespace aero::test {
+namespace {
+
+/// Room a caption keeps from the edges of the panel or button it sits on.
+constexpr float kPadding = 10.f;
+constexpr float kTolerance = 0.5f;
+
+struct Box {
+    float left = 0, bottom = 0, right = 0, top = 0;
+
+    bool Inside(const Box& outer, float inset = 0.f) const {
+        return left >= outer.left + inset - kTolerance &&
+               right <= outer.right - inset + kTolerance &&
+               bottom >= outer.bottom + inset - kTolerance && top <= outer.top - inset + kTolerance;
+    }
+    bool Overlaps(const Box& other) const {
+        return std::min(right, other.right) - std::max(left, other.left) > kTolerance &&
+               std::min(top, other.top) - std::max(bottom, other.bottom) > kTolerance;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "[" << b.left << ", " << b.bottom << " .. " << b.right << ", " << b.top << "]";
+}
+
+Box WorldBox(const RectTransform& rect) {
+    const auto c = rect.WorldCorners();
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+            std::max(c[0].y, c[2].y)};
+}
+
+/// The box the text's lines take, aligned in its rect as drawn.
+Box InkBox(const Text& text, const Box& rect, const RectTransform& transform) {
+    const float scale = transform.Size().x > 0 ? (rect.right - rect.left) / transform.Size().x : 1;
+    const Vector2 size = Text::Measure(text.text, text.fontSize, text.bold) * scale;
+    const int column = static_cast<int>(text.alignment) % 3;
+    const int row = static_cast<int>(text.alignment) / 3;
+    const float left = column == 0   ? rect.left
+                       : column == 1 ? (rect.left + rect.right - size.x) * 0.5f
+                                     : rect.right - size.x;
+    const float top = row == 0   ? rect.top
+                      : row == 1 ? (rect.top + rect.bottom + size.y) * 0.5f
+                                 : rect.bottom + size.y;
+    return {left, top - size.y, left + size.x, top};
+}
+
+/// One drawn element: an image's rect or a text's lines.
+struct Element {
+    std::string path;
+    std::string name;
+    Box box;
+    Box rect;
+    bool isText = false;
+    const Element* parent = nullptr;  // the nearest image drawn beneath it, if any
+    const Element* onImage = nullptr;  // for a text: the image its own object's parent draws
+};
+
+// Parts that reach past what holds them by design: a slider's knob over its track, the
+// joystick's knob over its groove.
+const std::set<std::string> kMayOverhang = {"Handle", "JoystickKnob"};
+// Cues that float over everything for a moment.
+const std::set<std::string> kCues = {"EnemyMarkers", "HitFlash"};
+
+class Layout {
+  public:
+    explicit Layout(std::string size) : size_(std::move(size)) {}
+
+    void Collect(Transform& transform, const std::string& path, const Element* parent) {
+        GameObject& object = transform.gameObject();
+        if (!object.ActiveInHierarchy() || kCues.count(object.Name()) > 0) {
+            return;
+        }
+        const std::string here = path + "/" + object.Name();
+        const auto* rect = RectTransform::Of(object);
+        const Graphic* graphic = object.GetComponent<Graphic>();
+        const Element* under = parent;
+        if (rect != nullptr && graphic != nullptr && graphic->color.a > 0.01f) {
+            const auto* text = dynamic_cast<const Text*>(graphic);
+            if (text == nullptr || !text->text.empty()) {
+                Element element{here, object.Name(), WorldBox(*rect), WorldBox(*rect),
+                                text != nullptr, parent, nullptr};
+                if (text != nullptr) {
+                    element.box = InkBox(*text, element.rect, *rect);
+                    for (const auto& other : elements_) {
+                        if (other.path == path && !other.isText) {
+                            element.onImage = &other;
+                        }
+                    }
+                }
+                elements_.push_back(element);
+                if (text == nullptr) {
+                    under = &elements_.back();
+                }
+            }
+        }
+        for (Transform* child : transform.Children()) {
+            Collect(*child, here, under);
+        }
+    }
+
+    void Check(const Box& screen) const {
+        for (const Element& e : elements_) {
+            EXPECT_TRUE(e.box.Inside(screen)) << size_ << ": " << e.path << " " << e.box
+                                              << " leaves the screen " << screen;
+            if (e.isText) {
+                EXPECT_TRUE(e.box.Inside(e.rect))
+                    << size_ << ": " << e.path << " " << e.box << " overflows its rect " << e.rect;
+                if (e.onImage != nullptr) {
+                    EXPECT_TRUE(e.box.Inside(e.onImage->box, kPadding))
+                        << size_ << ": " << e.path << " " << e.box << " comes within " << kPadding
+                        << " of the edge of " << e.onImage->path << " " << e.onImage->box;
+                }
+            }
+            if (e.parent != nullptr && kMayOverhang.count(e.name) == 0) {
+                EXPECT_TRUE(e.box.Inside(e.parent->box))
+                    << size_ << ": " << e.path << " " << e.box << " sticks out of "
+                    << e.parent->path << " " << e.parent->box;
+            }
+        }
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            for (std::size_t j = i + 1; j < elements_.size(); ++j) {
+                const Element& a = elements_[i];
+                const Element& b = elements_[j];
+                if (a.parent != b.parent || kMayOverhang.count(a.name) > 0 ||
+                    kMayOverhang.count(b.name) > 0) {
+                    continue;
+                }
+                EXPECT_FALSE(a.box.Overlaps(b.box)) << size_ << ": " << a.path << " " << a.box
+                                                    << " overlaps " << b.path << " " << b.box;
+            }
+        }
+    }
+
+    std::size_t Count() const { return elements_.size(); }
+
+  private:
+    std::string size_;
+    // Reserved up front: elements point at one another.
+    std::vector<Element> elements_ = [] {
+        std::vector<Element> v;
+        v.reserve(4096);
+        return v;
+    }();
+};
+
+struct WindowSize {
+    int width, height;
+};
+constexpr WindowSize kSizes[] = {{800, 600},  {1280, 720}, {1920, 1080}, {720, 1280},
+                                 {1080, 2340}, {2560, 1080}, {1024, 768}};
+
+class ScreenLayoutTest : public GameFlowTest {
+  protected:
+    void SetUp() override {
+        GameFlowTest::SetUp();
+        Text::SetMeasurer([this](std::string_view text, float fontSize, bool bold) {
+            return font.Measure(text, fontSize, bold);
+        });
+    }
+    void TearDown() override {
+        Text::SetMeasurer(nullptr);
+        Canvas::SetScreenSize(Canvas::kReferenceResolution.x, Canvas::kReferenceResolution.y);
+        GameFlowTest::TearDown();
+    }
+
+    Transform& Screen(CanvasID id) { return screens().canvasDictionery.at(id)->transform(); }
+
+    /// Lays `roots` out at every window size and checks what is drawn there: each element on
+    /// screen, each text inside its rect and clear of its panel's edges, each part inside what
+    /// holds it, and no two elements side by side overlapping.
+    void CheckAtEverySize(const std::vector<Transform*>& roots, std::size_t atLeast) {
+        for (const WindowSize& size : kSizes) {
+            Canvas::SetScreenSize(static_cast<float>(size.width), static_cast<float>(size.height));
+            std::ostringstream name;
+            name << size.width << "x" << size.height;
+            Layout layout(name.str());
+            for (Transform* root : roots) {
+                layout.Collect(*root, "", nullptr);
+            }
+            EXPECT_GE(layout.Count(), atLeast) << name.str() << ": fewer elements than drawn";
+            const Vector2 canvas = RectTransform::Of(roots.front()->gameObject())->Size();
+            layout.Check({0, 0, canvas.x, canvas.y});
+        }
+    }
+
+    FontAtlas font;
+};
+
+TEST_F(ScreenLayoutTest, TheStartMenuWithAndWithoutItsSettingsPanel) {
+    auto* menu = engine.FindObjectOfType<StartUI>(true);
+    ASSERT_NE(menu, nullptr);
+    // The goal panel, its badge and two lines; START; SETTINGS.
+    CheckAtEverySize({&Screen(CanvasID::STARTMENU)}, 8);
+    menu->settingsButton->onClick.Invoke();
+    ASSERT_TRUE(menu->settingsPanel->ActiveSelf());
+    CheckAtEverySize({&Screen(CanvasID::STARTMENU)}, 20);
+}
+
+TEST_F(ScreenLayoutTest, TheInGameDisplayWithItsControlsAndTheFirstRunsHint) {
+    manager().ChangeState(GameStates::GameStarted);
+    Frames(2);
+    auto* hint = engine.FindObjectOfType<ControlsHint>();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->Showing());
+    auto* controls = engine.FindObjectOfType<MobileControls>(true);
+    ASSERT_NE(controls, nullptr);
+    // Coins, health and the clock with their contents, the gauge, the hint, the touch controls.
+    CheckAtEverySize({&Screen(CanvasID::MAINGAME), &controls->mobileControlCanvas->transform()}, 16);
+}
+
+TEST_F(ScreenLayoutTest, TheScoreCardOnceBuilt) {
+    manager().ChangeState(GameStates::GameStarted);
+    Seconds(3);
+    manager().ChangeState(GameStates::GameEnded);
+    Seconds(6);
+    // The card, its title and headline, three rows of caption, value, target and bar, the button.
+    CheckAtEverySize({&Screen(CanvasID::ENDSCREEN)}, 20);
+}
+
+}  // namespace
+}  // namespace aero::test
