@@ -73,7 +73,7 @@ struct Element {
     Box box;
     Box rect;
     bool isText = false;
-    const Element* parent = nullptr;  // the nearest image drawn beneath it, if any
+    const Element* parent = nullptr;   // the nearest image drawn beneath it, if any
     const Element* onImage = nullptr;  // for a text: the image its own object's parent draws
 };
 
@@ -99,8 +99,9 @@ class Layout {
         if (rect != nullptr && graphic != nullptr && graphic->color.a > 0.01f) {
             const auto* text = dynamic_cast<const Text*>(graphic);
             if (text == nullptr || !text->text.empty()) {
-                Element element{here, object.Name(), WorldBox(*rect), WorldBox(*rect),
-                                text != nullptr, parent, nullptr};
+                Element element{
+                    here,   object.Name(), WorldBox(*rect), WorldBox(*rect), text != nullptr,
+                    parent, nullptr};
                 if (text != nullptr) {
                     element.box = InkBox(*text, element.rect, *rect);
                     for (const auto& other : elements_) {
@@ -122,8 +123,8 @@ class Layout {
 
     void Check(const Box& screen) const {
         for (const Element& e : elements_) {
-            EXPECT_TRUE(e.box.Inside(screen)) << size_ << ": " << e.path << " " << e.box
-                                              << " leaves the screen " << screen;
+            EXPECT_TRUE(e.box.Inside(screen))
+                << size_ << ": " << e.path << " " << e.box << " leaves the screen " << screen;
             if (e.isText) {
                 EXPECT_TRUE(e.box.Inside(e.rect))
                     << size_ << ": " << e.path << " " << e.box << " overflows its rect " << e.rect;
@@ -168,7 +169,7 @@ class Layout {
 struct WindowSize {
     int width, height;
 };
-constexpr WindowSize kSizes[] = {{800, 600},  {1280, 720}, {1920, 1080}, {720, 1280},
+constexpr WindowSize kSizes[] = {{800, 600},   {1280, 720},  {1920, 1080}, {720, 1280},
                                  {1080, 2340}, {2560, 1080}, {1024, 768}};
 
 class ScreenLayoutTest : public GameFlowTest {
@@ -227,7 +228,8 @@ TEST_F(ScreenLayoutTest, TheInGameDisplayWithItsControlsAndTheFirstRunsHint) {
     auto* controls = engine.FindObjectOfType<MobileControls>(true);
     ASSERT_NE(controls, nullptr);
     // Coins, health and the clock with their contents, the gauge, the hint, the touch controls.
-    CheckAtEverySize({&Screen(CanvasID::MAINGAME), &controls->mobileControlCanvas->transform()}, 16);
+    CheckAtEverySize({&Screen(CanvasID::MAINGAME), &controls->mobileControlCanvas->transform()},
+                     16);
 }
 
 TEST_F(ScreenLayoutTest, TheScoreCardOnceBuilt) {

@@ -7,10 +7,12 @@
 #include "engine/core/ref.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
+#include "engine/ui/rect.h"
 
 namespace aero {
 
 class Image;
+class RectTransform;
 struct Sprite;
 
 /// Arrows at the screen's edge, one for each enemy plane off screen, each on the line from the
@@ -33,10 +35,16 @@ class EnemyMarkers : public Behaviour {
     float markerSize = 64.f;
     /// From the screen's edge to a marker's centre.
     float edgeInset = 56.f;
+    /// Panels a marker keeps off: one that would sit on a panel moves in along its line until
+    /// clear of it.
+    std::vector<Ref<RectTransform>> avoid;
 
     /// The mark for a point off a canvas of `canvasSize`: where the line from the canvas centre to
-    /// `point` crosses the rectangle `inset` inside the canvas edge.
-    static Mark MarkFor(Vector2 point, Vector2 canvasSize, float inset);
+    /// `point` crosses the rectangle `inset` inside the canvas edge; a mark landing on one of
+    /// `keepOff` (canvas rects, grown by the marker's half size) moves in along the line to where
+    /// the line enters it.
+    static Mark MarkFor(Vector2 point, Vector2 canvasSize, float inset,
+                        const std::vector<Rect>& keepOff = {});
 
     /// How many markers show now.
     int ShownCount() const { return _shown; }

@@ -109,15 +109,15 @@ void BuildScoreCard(GoalManager& manager, Transform& endScreen) {
     // Opaque and in the middle of the screen: the run is over, the card is all there is to read.
     Image* panel = AddImage(endScreen, "GoalScoreCard", "Goal/Panel", kPanelColour);
     RectTransform& card = Place(panel->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                {kCardWidth, 820}, {0, 0});
+                                {kCardWidth, 780}, {0, 0});
     Text* title = AddLabel(card, "Title", "LEVEL GOAL", 30, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-60, 48}, {0, -22});
     Text* headline = AddLabel(card, "Headline", "", 52, Text::Alignment::MiddleCenter);
     Place(headline->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-60, 70}, {0, -72});
 
-    const ScoreRow kills = AddScoreRow(card, "KillRow", "Enemies", 170, kKillColour);
-    const ScoreRow time = AddScoreRow(card, "TimeRow", "Time", 25, kTimeColour);
-    const ScoreRow score = AddScoreRow(card, "ScoreRow", "Score", -120, kScoreColour);
+    const ScoreRow kills = AddScoreRow(card, "KillRow", "Enemies", 150, kKillColour);
+    const ScoreRow time = AddScoreRow(card, "TimeRow", "Time", 10, kTimeColour);
+    const ScoreRow score = AddScoreRow(card, "ScoreRow", "Score", -130, kScoreColour);
 
     Image* buttonImage = AddImage(card, "NextGoalButton", "Goal/Button", kButtonColour);
     buttonImage->raycastTarget = true;

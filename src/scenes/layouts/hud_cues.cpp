@@ -84,6 +84,7 @@ void BuildHudCues(Transform& area, GameEvents& events, std::vector<Ref<RectTrans
     auto* markers = Stretched(area, "EnemyMarkers").AddComponent<EnemyMarkers>();
     markers->markerSprite = UiSpriteLibrary::Find("Hud/EnemyMarker");
     markers->markerColour = kMarkerColour;
+    markers->avoid = panels;
 
     BuildHitFlash(area, events);
 

@@ -51,13 +51,40 @@ TEST(EnemyMarkersTest, AMarkSitsWhereTheLineFromTheCentreCrossesTheInsetEdgeAndP
     }
 }
 
+TEST(EnemyMarkersTest, AMarkLandingOnAPanelMovesInAlongItsLineUntilClear) {
+    // A clock at the top centre and a corner panel at the top left, as the display has them.
+    const std::vector<Rect> panels{{800, 900, 320, 180}, {0, 800, 400, 280}};
+    struct Case {
+        Vector2 point;
+        Vector2 position;
+    };
+    const Case cases[] = {
+        // Straight up: in under the clock.
+        {{960, 5000}, {960, 900}},
+        // Up and a little right: the line enters the clock through its bottom edge.
+        {{1060, 5000}, {960 + 100 * 360.f / 4460.f, 900}},
+        // Far to the upper left: the corner panel, entered through its right edge.
+        {{-2000, 3000}, {400, 540 + 2460 * 560.f / 2960.f}},
+        // Clear of both: the edge as ever.
+        {{3000, 540}, {1870, 540}},
+    };
+    for (const Case& c : cases) {
+        const EnemyMarkers::Mark mark = EnemyMarkers::MarkFor(c.point, kCanvas, 50.f, panels);
+        EXPECT_NEAR(mark.position.x, c.position.x, 0.01f) << c.point.x << ", " << c.point.y;
+        EXPECT_NEAR(mark.position.y, c.position.y, 0.01f) << c.point.x << ", " << c.point.y;
+        const Vector2 d = c.point - kCanvas * 0.5f;
+        EXPECT_NEAR(mark.angle, std::atan2(d.y, d.x) * Mathf::Rad2Deg, 1e-3f)
+            << "still pointing at it";
+    }
+}
+
 TEST(HitFlashTest, AHitShowsOnTheEdgeItsDirectionLeansToMost) {
     struct Case {
         Vector2 towards;
         HitFlash::Side side;
     };
     const Case cases[] = {
-        {{-1, 0}, HitFlash::Side::Left},   {{1, 0.2f}, HitFlash::Side::Right},
+        {{-1, 0}, HitFlash::Side::Left},      {{1, 0.2f}, HitFlash::Side::Right},
         {{0.3f, -1}, HitFlash::Side::Bottom}, {{-0.9f, 1}, HitFlash::Side::Top},
         {{1, 1}, HitFlash::Side::Right},  // a tie reads as the side
     };
@@ -123,7 +150,8 @@ TEST_F(HudCuesTest, TheViewIsCentredOnThePlaneAndEveryEnemyOffScreenHasAnArrowPo
         const Vector3 at = marker->transform().Position();
         // Every arrow lies on the inset edge ...
         const float inset = markers->edgeInset;
-        const bool onEdge = std::abs(at.x - inset) < 1 || std::abs(at.x - (kCanvas.x - inset)) < 1 ||
+        const bool onEdge = std::abs(at.x - inset) < 1 ||
+                            std::abs(at.x - (kCanvas.x - inset)) < 1 ||
                             std::abs(at.y - inset) < 1 || std::abs(at.y - (kCanvas.y - inset)) < 1;
         EXPECT_TRUE(onEdge) << at.x << ", " << at.y;
         // ... and points away from the centre, through itself.
