@@ -10,7 +10,8 @@ namespace aero::CuePainter {
 
 std::shared_ptr<Sprite> Marker(std::string name) {
     SpriteCanvas canvas(64, 64);
-    const std::vector<Vector2> arrow{{56, 32}, {12, 56}, {22, 32}, {12, 8}};
+    // Longer than wide with a shallow notch, so its point reads at any angle.
+    const std::vector<Vector2> arrow{{60, 32}, {8, 48}, {16, 32}, {8, 16}};
     canvas.Fill([&](Vector2 p) { return ShapeField::Polygon(p, arrow) - 4; },
                 Color(0.1f, 0.1f, 0.12f, 0.9f));
     canvas.Fill([&](Vector2 p) { return ShapeField::Polygon(p, arrow); }, Color::White());
