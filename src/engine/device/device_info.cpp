@@ -23,9 +23,8 @@ std::string DeviceInfo::CountryOfLocale(const std::string& locale) {
         return "";
     }
     const std::size_t end = locale.find_first_of(".@", underscore + 1);
-    const std::string territory =
-        locale.substr(underscore + 1, (end == std::string::npos ? locale.size() : end) -
-                                          underscore - 1);
+    const std::string territory = locale.substr(
+        underscore + 1, (end == std::string::npos ? locale.size() : end) - underscore - 1);
     if (territory.size() != 2) {
         return "";
     }

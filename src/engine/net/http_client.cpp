@@ -84,8 +84,8 @@ NetFailure StatusFailure(const HttpResponse& response) {
         failure.message = json["error"]["message"].get<std::string>();
     }
     if (failure.message.empty()) {
-        failure.message = "The game server could not do that (HTTP " +
-                          std::to_string(response.status) + ").";
+        failure.message =
+            "The game server could not do that (HTTP " + std::to_string(response.status) + ").";
     }
     return failure;
 }

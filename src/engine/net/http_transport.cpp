@@ -246,7 +246,8 @@ std::variant<HttpResponse, NetFailure> Perform(const HttpRequest& request,
     ssl::stream<tcp::socket> stream(io, context);
     stream.set_verify_callback(ssl::host_name_verification(url.host));
     // Servers that hold several names pick the certificate by the name asked for.
-    if (url.host.find(':') == std::string::npos && !std::isdigit(static_cast<unsigned char>(url.host.back()))) {
+    if (url.host.find(':') == std::string::npos &&
+        !std::isdigit(static_cast<unsigned char>(url.host.back()))) {
         SSL_set_tlsext_host_name(stream.native_handle(), url.host.c_str());
     }
     return Run(io, stream, url, request, options.timeoutSeconds);

@@ -16,8 +16,7 @@ namespace {
 constexpr std::size_t kKeyBytes = 16;
 
 bool Answered(const NetFailure& failure) {
-    return failure.kind == FailureKind::HttpStatus && failure.status >= 400 &&
-           failure.status < 500;
+    return failure.kind == FailureKind::HttpStatus && failure.status >= 400 && failure.status < 500;
 }
 
 std::vector<PendingWrite> Parse(const std::string& text) {
@@ -107,7 +106,8 @@ void RetryQueue::Remove(const std::string& key) {
 void RetryQueue::Save() {
     nlohmann::json writes = nlohmann::json::array();
     for (const PendingWrite& write : writes_) {
-        writes.push_back({{"path", write.path}, {"body", write.body}, {"key", write.idempotencyKey}});
+        writes.push_back(
+            {{"path", write.path}, {"body", write.body}, {"key", write.idempotencyKey}});
     }
     std::string error;
     // Coin grants and scores are the account's; other users of the machine have no business

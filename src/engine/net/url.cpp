@@ -27,7 +27,8 @@ bool ParseUrl(std::string_view text, Url& url, std::string& error) {
     } else if (text.rfind("http://", 0) == 0) {
         text.remove_prefix(7);
     } else {
-        error = "the server address " + quoted + " must start with https:// (or http:// on this machine)";
+        error = "the server address " + quoted +
+                " must start with https:// (or http:// on this machine)";
         return false;
     }
     const std::size_t slash = text.find_first_of("/?");
@@ -71,7 +72,8 @@ bool ParseUrl(std::string_view text, Url& url, std::string& error) {
     }
     for (const char c : url.host) {
         if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\') {
-            error = "the server address " + quoted + " has a host with a space or control character";
+            error =
+                "the server address " + quoted + " has a host with a space or control character";
             return false;
         }
     }

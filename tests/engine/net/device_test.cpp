@@ -45,9 +45,18 @@ TEST(DeviceInfo, CountryComesFromTheLocale) {
         const char* country;
     };
     const Case cases[] = {
-        {"en_GB.UTF-8", "GB"}, {"de_DE@euro", "DE"}, {"pt_BR", "BR"}, {"sr_RS.UTF-8@latin", "RS"},
-        {"C", ""},             {"POSIX", ""},       {"en", ""},       {"C.UTF-8", ""},
-        {"en_gb.UTF-8", ""},   {"en_GBR", ""},      {"_GB", ""},      {"en_G1", ""},
+        {"en_GB.UTF-8", "GB"},
+        {"de_DE@euro", "DE"},
+        {"pt_BR", "BR"},
+        {"sr_RS.UTF-8@latin", "RS"},
+        {"C", ""},
+        {"POSIX", ""},
+        {"en", ""},
+        {"C.UTF-8", ""},
+        {"en_gb.UTF-8", ""},
+        {"en_GBR", ""},
+        {"_GB", ""},
+        {"en_G1", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DeviceInfo::CountryOfLocale(c.locale), c.country) << c.locale;
@@ -55,7 +64,8 @@ TEST(DeviceInfo, CountryComesFromTheLocale) {
     ::setenv("LC_ALL", "", 1);
     ::setenv("LC_MESSAGES", "fr_CA.UTF-8", 1);
     ::setenv("LANG", "en_US.UTF-8", 1);
-    EXPECT_EQ(DeviceInfo::CountryCode(), "CA") << "LC_MESSAGES before LANG; an empty LC_ALL is unset";
+    EXPECT_EQ(DeviceInfo::CountryCode(), "CA")
+        << "LC_MESSAGES before LANG; an empty LC_ALL is unset";
     ::setenv("LC_ALL", "ja_JP", 1);
     EXPECT_EQ(DeviceInfo::CountryCode(), "JP");
     ::unsetenv("LC_ALL");

@@ -54,11 +54,15 @@ TEST(HttpClient, AnswersAndRefusalsOfTheRealServer) {
     ASSERT_EQ(token.size(), 64u);
 
     Outcome grant;
-    SendInto(client, Post("/v1/currency/add", {{"amount", 40}, {"currencyCode", "CN"}, {"reason", "run"}}, token),
+    SendInto(client,
+             Post("/v1/currency/add", {{"amount", 40}, {"currencyCode", "CN"}, {"reason", "run"}},
+                  token),
              grant);
     Outcome refused;
-    SendInto(client, Post("/v1/currency/add", {{"amount", 5}, {"currencyCode", "XX"}, {"reason", "run"}}, token),
-             refused);
+    SendInto(
+        client,
+        Post("/v1/currency/add", {{"amount", 5}, {"currencyCode", "XX"}, {"reason", "run"}}, token),
+        refused);
     Outcome noToken;
     SendInto(client, Post("/v1/inventory/get", nlohmann::json::object()), noToken);
     ASSERT_TRUE(PumpUntil(client, [&] { return grant.done && refused.done && noToken.done; }));
@@ -116,7 +120,8 @@ TEST(HttpClient, NoAnswerBecomesAReadableFailure) {
         SendInto(client, request, outcomes[i]);
     }
     ASSERT_TRUE(PumpUntil(client, [&] {
-        return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.done; });
+        return std::all_of(outcomes.begin(), outcomes.end(),
+                           [](const Outcome& o) { return o.done; });
     }));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         ASSERT_TRUE(outcomes[i].failure) << cases[i].url;
@@ -179,8 +184,8 @@ TEST(HttpClient, CallbacksRunOnTheMainThreadBeforeTheFramesInput) {
         }
         const std::string frame = g_trace[i].substr(7);
         for (std::size_t j = 0; j < i; ++j) {
-            EXPECT_NE(g_trace[j], "update " + frame) << "an answer ran after the updates of frame "
-                                                     << frame;
+            EXPECT_NE(g_trace[j], "update " + frame)
+                << "an answer ran after the updates of frame " << frame;
         }
     }
 }

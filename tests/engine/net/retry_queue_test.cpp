@@ -98,10 +98,12 @@ TEST(RetryQueue, KeepsWritesWithNoAnswerAndSendsThemOnceAfterTheNextLogin) {
     again.headers = Session(fresh);
     again.headers.emplace_back(kIdempotencyHeader, key);
     bool done = false;
-    client.Send(again, [&](const HttpResponse&) { done = true; }, [&](const NetFailure& f) {
-        ADD_FAILURE() << f.message;
-        done = true;
-    });
+    client.Send(
+        again, [&](const HttpResponse&) { done = true; },
+        [&](const NetFailure& f) {
+            ADD_FAILURE() << f.message;
+            done = true;
+        });
     ASSERT_TRUE(PumpUntil(client, [&] { return done; }));
     EXPECT_EQ(Balance(client, fresh), 37);
     EXPECT_TRUE(RetryQueue(file).Pending().empty());

@@ -50,8 +50,8 @@ TEST(HttpsClient, ChecksTheCertificateAndTheHostName) {
         HttpClient client(options);
         HttpRequest request;
         request.method = "GET";
-        request.url = std::string("https://") + c.host + ":" + std::to_string(c.server.Port()) +
-                      "/healthz";
+        request.url =
+            std::string("https://") + c.host + ":" + std::to_string(c.server.Port()) + "/healthz";
         std::optional<HttpResponse> response;
         std::optional<NetFailure> failure;
         client.Send(

@@ -53,10 +53,10 @@ TEST(Url, PlainHttpOnlyToLoopback) {
         bool allowed;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:1", true},     {"http://127.10.0.3:1", true},
-        {"http://localhost:1", true},     {"http://[::1]:1", true},
-        {"http://10.0.0.1:1", false},     {"http://127.0.0.1.example.org", false},
-        {"http://128.0.0.1", false},      {"http://127.0.0.256", false},
+        {"http://127.0.0.1:1", true},        {"http://127.10.0.3:1", true},
+        {"http://localhost:1", true},        {"http://[::1]:1", true},
+        {"http://10.0.0.1:1", false},        {"http://127.0.0.1.example.org", false},
+        {"http://128.0.0.1", false},         {"http://127.0.0.256", false},
         {"http://games.example.org", false}, {"https://games.example.org", true},
         {"https://10.0.0.1", true},
     };
