@@ -71,8 +71,9 @@ TEST(EmbeddedBackend, StartsOnFirstUseAndSellsThePlanesOfTheDataFile) {
         const auto login = nlohmann::json::parse(
             Ask(client, "/v1/login/custom-id", R"({"customId":"device-e","createAccount":true})"));
         EXPECT_EQ(login["newlyCreated"], launch == 0) << "the database is kept in the data folder";
-        const auto items = nlohmann::json::parse(Ask(client, "/v1/catalog/items", R"({"catalogVersion":"Shop"})",
-                                                     login["sessionToken"]))["items"];
+        const auto items =
+            nlohmann::json::parse(Ask(client, "/v1/catalog/items", R"({"catalogVersion":"Shop"})",
+                                      login["sessionToken"]))["items"];
         ASSERT_EQ(items.size(), planes.listOrderByPowers.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
             const PlaneData& plane = *planes.listOrderByPowers[i].data;

@@ -14,12 +14,13 @@ TEST(PlaneCatalog, WritesTheExportCompactlyInMemberOrder) {
         plane->extraInfo = "fast \"one\"";
         planes.listOrderByPowers.emplace_back(1.0f, plane);
     }
-    EXPECT_EQ(PlaneCatalogJson(planes),
-              R"({"CatalogVersion":"Shop","Catalog":[)"
-              R"({"ItemId":"Plane_B","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Name Plane_B",)"
-              R"("Description":"fast \"one\"","VirtualCurrencyPrices":{"CN":50}},)"
-              R"({"ItemId":"Plane_A","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Name Plane_A",)"
-              R"("Description":"fast \"one\"","VirtualCurrencyPrices":{"CN":50}}],"DropTables":[]})");
+    EXPECT_EQ(
+        PlaneCatalogJson(planes),
+        R"({"CatalogVersion":"Shop","Catalog":[)"
+        R"({"ItemId":"Plane_B","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Name Plane_B",)"
+        R"("Description":"fast \"one\"","VirtualCurrencyPrices":{"CN":50}},)"
+        R"({"ItemId":"Plane_A","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Name Plane_A",)"
+        R"("Description":"fast \"one\"","VirtualCurrencyPrices":{"CN":50}}],"DropTables":[]})");
     EXPECT_EQ(PlaneCatalogJson(PlaneDataList{}),
               R"({"CatalogVersion":"Shop","Catalog":[],"DropTables":[]})");
 }
