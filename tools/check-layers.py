@@ -12,7 +12,8 @@ ALLOWED = {
     "assets": {"engine", "assets"},
     "game": {"engine", "game"},
     "scenes": {"engine", "assets", "game", "scenes"},
-    "app": {"engine", "desktop", "assets", "game", "scenes", "app"},
+    # The game embeds the backend service for a player with no server of their own.
+    "app": {"engine", "desktop", "assets", "game", "scenes", "protocol", "server", "app"},
     # The backend service stands beside the game: the protocol it shares with the game's client,
     # and its own library, which never reaches into the game's layers.
     "protocol": {"protocol"},

@@ -11,7 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     libsdl2-dev libepoxy-dev libstb-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth libgl1-mesa-dri mesa-utils
-    libboost-dev libsqlite3-dev libpq-dev libsodium-dev postgresql-15 wrk curl clang libclang-rt-14-dev
+    libboost-dev libssl-dev libsqlite3-dev libpq-dev libsodium-dev postgresql-15 wrk curl clang libclang-rt-14-dev
 )
 
 missing=()

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/net/url.h"
+
 namespace aero {
 namespace {
 
@@ -77,6 +79,26 @@ const std::map<std::string, Flag>& Flags() {
                   return std::string("--data-dir expects a folder path");
               }
               o.dataDir = v;
+              return std::string();
+          }}},
+        {"--backend",
+         {true,
+          [](CommandLine& o, const std::string& v) {
+              net::Url url;
+              std::string error;
+              if (!net::ParseUrl(v, url, error)) {
+                  return "--backend: " + error;
+              }
+              if (std::string problem = net::TransportProblem(url); !problem.empty()) {
+                  return "--backend: " + problem;
+              }
+              o.backend = v;
+              return std::string();
+          }}},
+        {"--offline",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.offline = true;
               return std::string();
           }}},
         {"--input-script",
@@ -243,6 +265,10 @@ Options:
   --seconds S        with --headless: simulate S seconds of game clock, then exit
   --seed N           seed the game's random generator (same seed, same run)
   --data-dir D       keep stored settings in folder D instead of the user's data folder
+  --backend URL      use the game server at URL (https://host[:port][/path]; plain http only
+                     to this machine) instead of the one the game runs itself over the data
+                     folder's server.db
+  --offline          report no internet connection: the game asks no server anything
   --log-events       print each event-channel invocation as one JSON line on standard output,
                      and a closing {"summary":{...}} line with the run record
   --autoplay         a bot pilot flies the plane through the real input actions: starts runs,

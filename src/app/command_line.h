@@ -14,6 +14,10 @@ struct CommandLine {
     double seconds = 0.0;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
+    /// The remote game server; unset: the game runs its own over the data folder.
+    std::optional<std::string> backend;
+    /// The device reports no internet reachability.
+    bool offline = false;
     bool logEvents = false;
     std::optional<std::string> inputScript;
     bool autoplay = false;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/backend_link.h"
 #include "app/event_log.h"
 #include "app/run_setup.h"
 #include "engine/core/engine.h"
@@ -18,6 +19,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     std::optional<InputScript> script = PrepareRun(options);
 
     Engine engine;
+    BackendLink backend(engine, options);
     RegisterGameContent(engine.Scenes());
     std::optional<EventLog> log;
     if (options.logEvents) {

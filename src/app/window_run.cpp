@@ -4,6 +4,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/backend_link.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -146,6 +148,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     // Started first: the caches build while the window opens and the splash plays.
     const ContentPrewarm prewarm;
     Engine engine;
+    BackendLink backend(engine, options);
     // With no sound device this falls back to the null back end by itself.
     engine.Service<AudioSystem>().UseDevice(std::make_unique<OpenALAudioDevice>());
     // A screenshot is the same every time only when scene preparation runs frame by frame.

@@ -29,6 +29,19 @@ TEST(CommandLine, AcceptsTheWindowMeasuringFlags) {
     EXPECT_FALSE(ready.options.textDump);
 }
 
+TEST(CommandLine, AcceptsTheBackendFlags) {
+    const ParsedCommandLine remote =
+        ParseCommandLine({"--backend", "https://games.example.org:8443/aero", "--offline"});
+    ASSERT_TRUE(remote.ok()) << remote.error;
+    EXPECT_EQ(remote.options.backend, "https://games.example.org:8443/aero");
+    EXPECT_TRUE(remote.options.offline);
+    const ParsedCommandLine local = ParseCommandLine({"--backend=http://127.0.0.1:8470"});
+    ASSERT_TRUE(local.ok()) << local.error;
+    EXPECT_EQ(local.options.backend, "http://127.0.0.1:8470");
+    EXPECT_FALSE(local.options.offline);
+    EXPECT_FALSE(ParseCommandLine({}).options.backend) << "no flag: the embedded server";
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
     struct Case {
         std::vector<std::string> args;
@@ -50,6 +63,11 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--exit-when-ready", "--screenshot", "a.png"}, "--exit-when-ready"},
         {{"--headless", "--seconds", "1", "--exit-when-ready"}, "--exit-when-ready"},
         {{"--exit-when-ready=1"}, "takes no value"},
+        {{"--backend", "http://games.example.org"}, "must be reached over https"},
+        {{"--backend", "games.example.org"}, "must start with https://"},
+        {{"--backend", "https://host:99999"}, "port"},
+        {{"--backend"}, "--backend expects a value"},
+        {{"--offline=1"}, "takes no value"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -61,8 +79,9 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(CommandLine, HelpListsEveryFlag) {
     const std::string usage = UsageText();
-    for (const char* flag : {"--help", "--headless", "--seconds", "--seed", "--data-dir",
-                             "--log-events", "--text-dump", "--exit-when-ready"}) {
+    for (const char* flag :
+         {"--help", "--headless", "--seconds", "--seed", "--data-dir", "--log-events",
+          "--text-dump", "--exit-when-ready", "--backend", "--offline"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

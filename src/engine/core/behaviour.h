@@ -27,7 +27,8 @@ class Engine;
 ///
 /// One frame runs:
 ///
-///     input (action callbacks)
+///     network answers (the success and failure callbacks of finished requests)
+///     → input (action callbacks)
 ///     → zero or more fixed steps, each: FixedUpdate, physics, OnTriggerEnter
 ///     → Update → timed routines resume and due delayed calls run → tweens → LateUpdate
 ///     → destroys and the deferred scene load → draw

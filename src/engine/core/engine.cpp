@@ -339,6 +339,7 @@ void Engine::AdvanceTo(double clock) {
     frameClock_ = clock;
     ++frameCount_;
 
+    ForEachService([](EngineService& s) { s.OnFrameStart(); });
     ForEachService([](EngineService& s) { s.OnInput(); });
 
     MergeAddedBehaviours();

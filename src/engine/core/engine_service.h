@@ -9,6 +9,9 @@ class GameObject;
 class EngineService {
   public:
     virtual ~EngineService() = default;
+    /// First in the frame, before input: answers finished on worker threads (network callbacks)
+    /// run here, so nothing else in the frame sees them arrive part-way through.
+    virtual void OnFrameStart() {}
     /// Start of the frame: input devices deliver their events and actions run.
     virtual void OnInput() {}
     /// Inside each fixed step, after every FixedUpdate: integration, detection, trigger callbacks.

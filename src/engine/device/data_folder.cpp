@@ -146,7 +146,7 @@ std::filesystem::path DataFolder::Path() {
 }
 
 bool DataFolder::WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text,
-                                     std::string* error) {
+                                     std::string* error, bool ownerOnly) {
     static std::atomic<unsigned> counter{0};
     auto fail = [error](std::string message) {
         if (error) {
@@ -166,7 +166,8 @@ bool DataFolder::WriteTextFileAtomic(const std::filesystem::path& file, std::str
         for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
             temp = file;
             temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        ownerOnly ? 0600 : 0644);
             if (fd < 0 && errno != EEXIST) {
                 break;
             }

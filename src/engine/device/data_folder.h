@@ -17,9 +17,10 @@ class DataFolder {
     /// Replaces `file` so that a crash leaves either the old or the new contents: writes a temp
     /// file beside it, syncs it, renames it over `file`, then syncs the folder. On failure returns
     /// false, sets `*error` (when given); `file` is untouched unless only the final folder sync
-    /// failed. Never throws.
+    /// failed. With `ownerOnly` the file is readable by its owner alone from the first byte on.
+    /// Never throws.
     static bool WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text,
-                                    std::string* error);
+                                    std::string* error, bool ownerOnly = false);
     /// Removes the temp files WriteTextFileAtomic left beside `file` when a writer died before its
     /// rename: only regular files of this user named as its temp files, whose writing process is
     /// gone and which no process holds locked (a live writer keeps its temp file locked). Returns

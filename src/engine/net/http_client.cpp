@@ -1,0 +1,93 @@
+#include "engine/net/http_client.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/net/url.h"
+
+namespace aero::net {
+
+HttpClient::HttpClient(ClientOptions options)
+    : options_(std::move(options)), pool_(std::make_unique<RequestPool>(options_.threads)) {}
+
+HttpClient::~HttpClient() {
+    pool_.reset();
+}
+
+void HttpClient::SetBackendUrl(std::string url) {
+    SetBackendSource([url = std::move(url)](std::string&) { return url; });
+}
+
+void HttpClient::SetBackendSource(BackendSource source) {
+    std::lock_guard lock(backendMutex_);
+    backend_ = std::move(source);
+}
+
+std::string HttpClient::ResolveUrl(const std::string& url, std::string& problem) {
+    if (url.empty() || url.front() != '/') {
+        return url;
+    }
+    BackendSource source;
+    {
+        std::lock_guard lock(backendMutex_);
+        source = backend_;
+    }
+    if (!source) {
+        problem = "No game server is configured.";
+        return "";
+    }
+    const std::string base = source(problem);
+    return base.empty() ? "" : JoinUrl(base, url);
+}
+
+void HttpClient::Send(HttpRequest request, Success onSuccess, Failure onFailure) {
+    ++outstanding_;
+    pool_->Submit([this, request = std::move(request), onSuccess = std::move(onSuccess),
+                   onFailure = std::move(onFailure)]() mutable {
+        std::string problem;
+        request.url = ResolveUrl(request.url, problem);
+        std::variant<HttpResponse, NetFailure> result;
+        if (request.url.empty()) {
+            NetFailure failure;
+            failure.kind = FailureKind::Unreachable;
+            failure.message = problem;
+            result = std::move(failure);
+        } else {
+            result = Perform(request, options_.transport);
+        }
+        if (auto* response = std::get_if<HttpResponse>(&result);
+            response && (response->status < 200 || response->status > 299)) {
+            result = StatusFailure(*response);
+        }
+        callbacks_.Post([this, result = std::move(result), onSuccess = std::move(onSuccess),
+                         onFailure = std::move(onFailure)] {
+            --outstanding_;
+            if (const auto* response = std::get_if<HttpResponse>(&result)) {
+                if (onSuccess) {
+                    onSuccess(*response);
+                }
+            } else if (onFailure) {
+                onFailure(std::get<NetFailure>(result));
+            }
+        });
+    });
+}
+
+NetFailure StatusFailure(const HttpResponse& response) {
+    NetFailure failure;
+    failure.kind = FailureKind::HttpStatus;
+    failure.status = response.status;
+    failure.body = response.body;
+    const auto json = nlohmann::json::parse(response.body, nullptr, false);
+    if (json.is_object() && json.contains("error") && json["error"].is_object() &&
+        json["error"].contains("message") && json["error"]["message"].is_string()) {
+        failure.message = json["error"]["message"].get<std::string>();
+    }
+    if (failure.message.empty()) {
+        failure.message =
+            "The game server could not do that (HTTP " + std::to_string(response.status) + ").";
+    }
+    return failure;
+}
+
+}  // namespace aero::net

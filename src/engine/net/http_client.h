@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/net/http_transport.h"
+#include "engine/net/http_types.h"
+#include "engine/net/main_thread_queue.h"
+#include "engine/net/request_pool.h"
+
+namespace aero::net {
+
+struct ClientOptions {
+    TransportOptions transport;
+    int threads = 2;
+};
+
+/// One asynchronous request per operation. The exchange runs on a worker thread; its success or
+/// failure callback waits until the owner calls RunCallbacks (the engine does so once a frame,
+/// before input), so game code only ever sees answers on the main thread between frames.
+class HttpClient {
+  public:
+    using Success = std::function<void(const HttpResponse&)>;
+    using Failure = std::function<void(const NetFailure&)>;
+    /// Gives the backend's address on a worker thread; may block (an embedded server starting).
+    /// Returns "" and sets the message when there is none.
+    using BackendSource = std::function<std::string(std::string& problem)>;
+
+    explicit HttpClient(ClientOptions options = {});
+    /// Waits for the exchanges under way; callbacks not yet run are dropped.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Where requests whose url is a path go.
+    void SetBackendUrl(std::string url);
+    void SetBackendSource(BackendSource source);
+
+    /// Exactly one of the callbacks runs, in a later RunCallbacks: success for a 2xx answer,
+    /// failure for any other answer or for no answer.
+    void Send(HttpRequest request, Success onSuccess, Failure onFailure);
+    /// Runs the callbacks of the exchanges finished so far; returns how many ran.
+    std::size_t RunCallbacks() { return callbacks_.Run(); }
+    /// Requests sent whose callback has not run yet.
+    int Outstanding() const { return outstanding_.load(); }
+
+  private:
+    std::string ResolveUrl(const std::string& url, std::string& problem);
+
+    ClientOptions options_;
+    std::mutex backendMutex_;
+    BackendSource backend_;
+    std::atomic<int> outstanding_{0};
+    MainThreadQueue callbacks_;
+    // Last, so its threads are joined before the rest goes.
+    std::unique_ptr<RequestPool> pool_;
+};
+
+/// The failure a non-2xx answer gives: the message of a {"error":{"message":...}} body when it has
+/// one, else a sentence naming the status.
+NetFailure StatusFailure(const HttpResponse& response);
+
+}  // namespace aero::net

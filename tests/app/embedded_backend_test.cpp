@@ -1,0 +1,90 @@
+#include "app/embedded_backend.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/net/http_client.h"
+#include "game/plane/plane_catalog.h"
+#include "game/plane/plane_data_file.h"
+#include "scenes/config/game_data.h"
+
+namespace aero::test {
+namespace {
+
+struct Folder {
+    Folder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "aero-embedded-XXXXXX").string();
+        EXPECT_TRUE(mkdtemp(pattern.data()));
+        path = pattern;
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+/// Sends one request and waits for its callback; the answer's body, or "" on failure.
+std::string Ask(net::HttpClient& client, const std::string& path, const std::string& body,
+                const std::string& token = "") {
+    net::HttpRequest request;
+    request.method = body.empty() ? "GET" : "POST";
+    request.url = path;
+    request.body = body;
+    if (!token.empty()) {
+        request.headers.emplace_back("X-Session-Token", token);
+    }
+    std::optional<std::string> answer;
+    client.Send(
+        request, [&](const net::HttpResponse& r) { answer = r.body; },
+        [&](const net::NetFailure& f) {
+            ADD_FAILURE() << path << ": " << f.message;
+            answer = "";
+        });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!answer && std::chrono::steady_clock::now() < end) {
+        client.RunCallbacks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return answer.value_or("");
+}
+
+TEST(EmbeddedBackend, StartsOnFirstUseAndSellsThePlanesOfTheDataFile) {
+    Folder folder;
+    PlaneDataList planes = PlaneDataFile::Load(GameDataFile("planes.json"));
+    planes.orderPlaneData();
+    ASSERT_FALSE(planes.listOrderByPowers.empty());
+    int exports = 0;
+    auto catalog = [&planes, &exports] {
+        ++exports;
+        return PlaneCatalogJson(planes);
+    };
+    for (int launch = 0; launch < 2; ++launch) {
+        auto embedded = std::make_shared<EmbeddedBackend>(folder.path, catalog);
+        EXPECT_FALSE(embedded->Started()) << "nothing starts before the first request";
+        net::HttpClient client;
+        client.SetBackendSource([embedded](std::string& p) { return embedded->Url(p); });
+        EXPECT_EQ(Ask(client, "/healthz", ""), R"({"status":"ok"})");
+        EXPECT_TRUE(embedded->Started());
+        const auto login = nlohmann::json::parse(
+            Ask(client, "/v1/login/custom-id", R"({"customId":"device-e","createAccount":true})"));
+        EXPECT_EQ(login["newlyCreated"], launch == 0) << "the database is kept in the data folder";
+        const auto items =
+            nlohmann::json::parse(Ask(client, "/v1/catalog/items", R"({"catalogVersion":"Shop"})",
+                                      login["sessionToken"]))["items"];
+        ASSERT_EQ(items.size(), planes.listOrderByPowers.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const PlaneData& plane = *planes.listOrderByPowers[i].data;
+            EXPECT_EQ(items[i]["itemId"], plane.id) << i;
+            EXPECT_EQ(items[i]["displayName"], plane.planeName) << i;
+            EXPECT_EQ(items[i]["prices"], nlohmann::json({{"CN", 50}})) << i;
+        }
+    }
+    EXPECT_EQ(exports, 1) << "the catalog is imported on the first start only";
+    EXPECT_TRUE(std::filesystem::exists(folder.path / EmbeddedBackend::kDatabaseFile));
+}
+
+}  // namespace
+}  // namespace aero::test
