@@ -87,6 +87,7 @@ void GoalManager::HandleGameStateChange(GameStates state) {
             break;
         case GameStates::GameStarted:
             _startTime = Time::Now();
+            CloseScoreCard();
             break;
         case GameStates::GameEnded:
             _endTime = Time::Now();
@@ -228,6 +229,13 @@ void GoalManager::ShowScoreCard() {
         card->gameObject().SetActive(true);
     }
     sequence.Play();
+}
+
+void GoalManager::CloseScoreCard() {
+    Tweens::Kill(*this);
+    if (RectTransform* card = scoreCardPanel.Get()) {
+        card->gameObject().SetActive(false);
+    }
 }
 
 void GoalManager::MoveToNextGoal() {
