@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "game/flow/game_flow_fixture.h"
+#include "game/plane/plane_controller.h"
+
+namespace aero::test {
+namespace {
+
+/// The wave a run opens with, in the shipped scene, for both ways into a run: from the menu (the
+/// plane parked at the world origin) and from the end screen (the plane where it died).
+TEST_F(GameFlowTest, TheFirstWaveComesAroundThePlaneOnTheFlightSphere) {
+    PlaneController& plane = *PlaneController::Instance;
+    const float flight = plane.worldRadius + plane.flyHeight;
+    for (const bool fromEndScreen : {false, true}) {
+        SCOPED_TRACE(fromEndScreen ? "from the end screen" : "from the menu");
+        if (fromEndScreen) {
+            Seconds(3);
+            manager().ChangeState(GameStates::GameEnded);
+        } else {
+            ASSERT_LT(plane.transform().Position().Magnitude(), 1e-3f) << "parked at the origin";
+        }
+        manager().ChangeState(GameStates::GameStarted);
+        Frames(1);
+        const Vector3 at = plane.transform().Position();
+        ASSERT_NEAR(at.Magnitude(), flight, 1e-2f) << "the first step put the plane on the sphere";
+        const auto& wave = EnemyManager::Instance->activeEnemiesList;
+        ASSERT_FALSE(wave.empty());
+        for (const Ref<GameObject>& enemy : wave) {
+            const Vector3 p = enemy->transform().Position();
+            // Both offsets are at most 50, and the plane flew one step since.
+            EXPECT_LT((p - at).Magnitude(), 50.f * std::sqrt(2.f) + 1.f)
+                << "enemy at (" << p.x << ", " << p.y << ", " << p.z << ")";
+            EXPECT_NEAR(p.Magnitude(), flight, 1e-2f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace aero::test
