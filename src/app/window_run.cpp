@@ -29,6 +29,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input_system.h"
+#include "engine/input/stick_dead_zone.h"
+#include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -164,6 +167,12 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         return waitForModels || prewarm.ModelsReady() ? GameModelFor(object) : nullptr;
     });
     GlUiRenderer uiRenderer;
+
+    if (const SettingsStore& settings = SettingsStore::Default();
+        settings.HasKey(StickDeadZone::kSettingKey)) {
+        engine.Service<InputSystem>().SetStickDeadZone(
+            settings.GetFloat(StickDeadZone::kSettingKey));
+    }
 
     RegisterGameContent(engine.Scenes());
     if (options.scene) {
