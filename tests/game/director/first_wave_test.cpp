@@ -39,5 +39,29 @@ TEST_F(GameFlowTest, TheFirstWaveComesAroundThePlaneOnTheFlightSphere) {
     }
 }
 
+/// What a new player sees of a run started from the menu and flown straight: the world streams
+/// past, and the first enemies are in the view (22 units from the plane, the follow camera's
+/// half height) within a few seconds.
+TEST_F(GameFlowTest, AStraightStartMovesTheWorldAndBringsEnemiesIntoViewWithinSeconds) {
+    PlaneController& plane = *PlaneController::Instance;
+    manager().ChangeState(GameStates::GameStarted);
+    Frames(1);
+    const Vector3 start = plane.transform().Position();
+    double firstInView = -1.0;
+    for (int frame = 1; frame <= 6 * 60 && firstInView < 0.0; ++frame) {
+        Frames(1);
+        for (const Ref<GameObject>& enemy : EnemyManager::Instance->activeEnemiesList) {
+            if ((enemy->transform().Position() - plane.transform().Position()).Magnitude() < 22.f) {
+                firstInView = frame / 60.0;
+            }
+        }
+    }
+    EXPECT_GE(firstInView, 0.0) << "no enemy came into view in the first 6 s";
+    Seconds(6);
+    const float flown = (plane.transform().Position() - start).Magnitude();
+    EXPECT_GE(plane.planeForwardVelocity, 10.f) << "flying straight, at the lowest speed";
+    EXPECT_GT(flown, 44.f) << "a view's height of sea streamed past in the first seconds";
+}
+
 }  // namespace
 }  // namespace aero::test
