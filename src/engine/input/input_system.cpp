@@ -295,6 +295,9 @@ void InputSystem::Deliver(double clock) {
         action->RunInitialCheck();
     }
     for (const QueuedValue& event : events) {
+        if (valueObserver_ && !event.control->Device().IsVirtual()) {
+            valueObserver_(clock, *event.control, event.value);
+        }
         Apply(*event.control, event.value);
     }
 }

@@ -94,6 +94,14 @@ class InputSystem : public EngineService {
     FeederId AddFeeder(std::function<void(double clock)> feeder);
     bool RemoveFeeder(FeederId id);
 
+    /// Hears every queued value as it is applied to a control of a real (not on-screen) device,
+    /// with the delivery's clock, in the order applied: what a recording of the player needs.
+    /// Values that on-screen controls write are left out, since replaying the pointers that
+    /// moved them writes them again. One observer; an empty function removes it.
+    using ValueObserver =
+        std::function<void(double clock, const InputControl& control, Vector2 value)>;
+    void SetValueObserver(ValueObserver observer) { valueObserver_ = std::move(observer); }
+
     /// Delivers everything queued, as the frame at game clock `clock`. OnInput calls this.
     void Deliver(double clock);
     /// The clock of the delivery in progress, or else the engine's clock: the time callbacks see.
@@ -150,6 +158,7 @@ class InputSystem : public EngineService {
     bool delivering_ = false;
     double deliveryClock_ = 0.0;
     StickDeadZone stickDeadZone_;
+    ValueObserver valueObserver_;
     // What the hardware last reported for each stick, before the dead zone: left, right.
     Vector2 rawSticks_[2];
 };

@@ -245,5 +245,24 @@ TEST(InputDevices, FedSticksGoThroughARadialDeadZoneAndQueuedValuesDoNot) {
         << "scripts and the bot write exact values";
 }
 
+TEST(InputDevices, TheValueObserverHearsRealDevicesAsValuesAreAppliedButNotOnScreenOnes) {
+    InputFixtureBase f;
+    std::vector<std::string> heard;
+    f.input.SetValueObserver([&](double clock, const InputControl& control, Vector2 value) {
+        heard.push_back(control.Path() + " " + std::to_string(value.x) + " @" +
+                        std::to_string(clock));
+    });
+    f.input.FeedKey("enter", true);
+    f.input.QueueValue(f.input.VirtualDevice("Gamepad").GetControl("buttonSouth"), 1.f);
+    f.input.QueueValue("<Gamepad>/rightTrigger", 0.5f);
+    EXPECT_TRUE(heard.empty()) << "queued, not yet delivered";
+    f.Frames();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].substr(0, heard[0].find(" @")), "<Keyboard>/enter 1.000000");
+    EXPECT_EQ(heard[1].substr(0, heard[1].find(" @")), "<Gamepad>/rightTrigger 0.500000");
+    EXPECT_EQ(heard[0].substr(heard[0].find(" @")), " @" + std::to_string(1.0 / 60.0))
+        << "stamped with the delivering frame's clock";
+}
+
 }  // namespace
 }  // namespace aero::test
