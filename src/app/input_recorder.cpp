@@ -53,20 +53,19 @@ InputRecorder::InputRecorder(Engine& engine, const std::string& path)
                 return;
             }
             const bool isVector = control.Type() == InputControlType::Vector2;
-            pending_.push_back("{\"t\":" + Exact(clock) + ",\"control\":\"" + control.Path() +
-                               "\",\"value\":" +
-                               (isVector ? Pair(value.x, value.y) : Exact(value.x)) + "}");
+            pending_.push_back(
+                "{\"t\":" + Exact(clock) + ",\"control\":\"" + control.Path() +
+                "\",\"value\":" + (isVector ? Pair(value.x, value.y) : Exact(value.x)) + "}");
         });
-    engine_.Service<EventSystem>().SetPointerObserver(
-        [this](EventSystem::PointerEventKind kind, Vector2 position, int pointerId) {
-            if (!recording_) {
-                return;
-            }
-            pending_.push_back("{\"t\":" + Exact(engine_.Clock()) + ",\"pointer\":\"" +
-                               PointerName(kind) + "\",\"position\":" +
-                               Pair(position.x, position.y) +
-                               ",\"id\":" + std::to_string(pointerId) + "}");
-        });
+    engine_.Service<EventSystem>().SetPointerObserver([this](EventSystem::PointerEventKind kind,
+                                                             Vector2 position, int pointerId) {
+        if (!recording_) {
+            return;
+        }
+        pending_.push_back("{\"t\":" + Exact(engine_.Clock()) + ",\"pointer\":\"" +
+                           PointerName(kind) + "\",\"position\":" + Pair(position.x, position.y) +
+                           ",\"id\":" + std::to_string(pointerId) + "}");
+    });
 }
 
 InputRecorder::~InputRecorder() {

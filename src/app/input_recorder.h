@@ -19,7 +19,8 @@ class Engine;
 /// have no text field.
 class InputRecorder {
   public:
-    /// UsageError naming `path` when the file cannot be made; std::runtime_error when a write fails.
+    /// UsageError naming `path` when the file cannot be made; std::runtime_error when a write
+    /// fails.
     InputRecorder(Engine& engine, const std::string& path);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;

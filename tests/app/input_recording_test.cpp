@@ -50,9 +50,9 @@ TEST(InputRecording, AHeadlessRunRecordedAndReplayedRepeatsItsEventLogExactly) {
                                 recording.string() + data,
                             original),
               0);
-    ASSERT_EQ(RunHeadlessTo("--seconds 1 --seed 11 --log-events --input-script " +
-                                recording.string() + data,
-                            replay),
+    ASSERT_EQ(RunHeadlessTo(
+                  "--seconds 1 --seed 11 --log-events --input-script " + recording.string() + data,
+                  replay),
               0);
     const std::vector<std::string> events = ReadLines(original);
     ASSERT_GT(events.size(), 8u) << "a run with kills and hits, so the comparison means something";
@@ -75,11 +75,11 @@ TEST(InputRecording, AWindowRunOnItsRealClockReplaysHeadlessToTheSameEventLog) {
                                script.string() + " --record-input " + recording.string() + data,
                            original.string()),
               0);
-    ASSERT_EQ(RunHeadlessTo("--seconds 1 --seed 4 --log-events --input-script " +
-                                recording.string() + " --record-input " + rerecording.string() +
-                                data,
-                            replay),
-              0);
+    ASSERT_EQ(
+        RunHeadlessTo("--seconds 1 --seed 4 --log-events --input-script " + recording.string() +
+                          " --record-input " + rerecording.string() + data,
+                      replay),
+        0);
 
     const std::vector<std::string> lines = ReadLines(recording);
     const std::vector<double> frames = FrameClocks(lines);
