@@ -110,6 +110,17 @@ const std::map<std::string, Flag>& Flags() {
               o.inputScript = v;
               return std::string();
           }}},
+        {"--record-input",
+         {true,
+          [](CommandLine& o, const std::string& v) {
+              if (v.empty()) {
+                  return std::string("--record-input expects a file path");
+              }
+              o.recordInput = v;
+              return std::string();
+          }}},
+        {"--screenshot-every",
+         {true, PositiveInt("--screenshot-every", 1000000, &CommandLine::screenshotEvery)}},
         {"--order-planes",
          {true,
           [](CommandLine& o, const std::string& v) {
@@ -241,6 +252,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (result.options.headless && result.options.seconds <= 0.0 && !result.options.help &&
         !result.options.RunsAuthoringCommand()) {
         result.error = "--headless needs --seconds S (how long to simulate)";
+    } else if (result.options.screenshotEvery > 0 && !result.options.screenshot) {
+        result.error = "--screenshot-every needs --screenshot P (its frames are numbered after P)";
     } else if (result.options.textDump && !result.options.screenshot) {
         result.error = "--text-dump needs --screenshot P (it dumps that run's last frame)";
     } else if (result.options.scene && result.options.headless) {
@@ -262,7 +275,8 @@ Aerolancet, an arcade air-combat game.
 Options:
   --help             show this text and exit
   --headless         run without a window, sound or GPU on a simulated 60 fps clock
-  --seconds S        with --headless: simulate S seconds of game clock, then exit
+  --seconds S        with --headless: simulate S seconds of game clock, then exit; in a window:
+                     exit once the game clock reaches S
   --seed N           seed the game's random generator (same seed, same run)
   --data-dir D       keep stored settings in folder D instead of the user's data folder
   --backend URL      use the game server at URL (https://host[:port][/path]; plain http only
@@ -278,11 +292,20 @@ Options:
   --fullscreen       cover the whole screen
   --screenshot P     render --frames N frames (default 60), save the last as PNG file P, exit
   --frames N         how many frames --screenshot renders
+  --screenshot-every K
+                     with --screenshot: also save every K-th frame as P with the frame number
+                     before its extension (run-00060.png, run-00120.png, ...), to look at motion
   --text-dump F      with --screenshot: write the texts drawn in the last frame to F, one a line
   --exit-when-ready  exit once the start menu takes input, printing "first frame after S s"
                      and "ready after S s" (since the process started); for measuring cold start
   --input-script F   feed timed control values from file F, one JSON object per line:
-                     {"t":1.0,"control":"<Keyboard>/enter","value":1} or "value":[0.5,0]
+                     {"t":1.0,"control":"<Keyboard>/enter","value":1} or "value":[0.5,0];
+                     also {"t":1.0,"pointer":"down","position":[640,360]} (up, move) for the
+                     interface, {"t":0,"screen":[1280,720]}, and {"frame":0.5}: a script with
+                     frames is replayed headless on exactly those frames
+  --record-input F   write what the player did to F as an input script with its frame times;
+                     replayed with --headless --input-script F and the same seed, the run
+                     repeats its event log
   --scene planet     open the procedural planet viewer instead of the game: fly round the
                      planet with A / D; N new continents, - / = resolution, M faces
 

@@ -11,6 +11,7 @@ namespace aero {
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    /// Headless: how long to simulate. Window: exit once the game clock reaches it (0: never).
     double seconds = 0.0;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
@@ -20,6 +21,8 @@ struct CommandLine {
     bool offline = false;
     bool logEvents = false;
     std::optional<std::string> inputScript;
+    /// Write what the player did, frame by frame, to this file as an input script.
+    std::optional<std::string> recordInput;
     bool autoplay = false;
     /// Window runs: the window's size in pixels, and whether it covers the screen.
     int width = 1280;
@@ -28,6 +31,8 @@ struct CommandLine {
     /// Window runs: render `frames` frames, write the last one to this PNG file and exit.
     std::optional<std::string> screenshot;
     int frames = 60;
+    /// With --screenshot: also write every n-th frame, numbered, beside it (0: only the last).
+    int screenshotEvery = 0;
     /// With --screenshot: the texts drawn in the last frame go to this file, one per line.
     std::optional<std::string> textDump;
     /// Window runs: exit as soon as the start menu takes input, printing how long that took.

@@ -3,40 +3,51 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/backend_link.h"
-#include "app/event_log.h"
+#include "app/run_harness.h"
 #include "app/run_setup.h"
 #include "engine/core/engine.h"
-#include "game/flow/game_events.h"
-#include "game/flow/gameloop_data.h"
 #include "scenes/scenes.h"
 
 namespace aero {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+/// The clocks of the frames to run: a script's recorded frames, then, up to `seconds`, the 60 fps
+/// clock. The clock is frame / 60 exactly, never a running sum, so a run is identical every time.
+std::vector<double> FrameClocks(const std::vector<double>& recorded, double seconds) {
+    std::vector<double> clocks = recorded;
+    const auto frames = static_cast<std::uint64_t>(std::llround(seconds * kFramesPerSecond));
+    for (std::uint64_t frame = 1; frame <= frames; ++frame) {
+        const double clock = static_cast<double>(frame) / kFramesPerSecond;
+        if (clocks.empty() || clock > clocks.back()) {
+            clocks.push_back(clock);
+        }
+    }
+    return clocks;
+}
+
+}  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out) {
-    constexpr int kFramesPerSecond = 60;
     std::optional<InputScript> script = PrepareRun(options);
+    const std::vector<double> clocks =
+        FrameClocks(script ? script->frames : std::vector<double>{}, options.seconds);
 
     Engine engine;
     BackendLink backend(engine, options);
     RegisterGameContent(engine.Scenes());
-    std::optional<EventLog> log;
-    if (options.logEvents) {
-        log.emplace(engine.Asset<GameEvents>(), out);
-    }
+    RunHarness harness(engine, options, script, out);
     engine.Scenes().LoadScene(kGameSceneName);
     AddRunDrivers(engine, options.autoplay, std::move(script));
 
-    const auto frames =
-        static_cast<std::uint64_t>(std::llround(options.seconds * kFramesPerSecond));
-    // The clock is frame / 60 exactly, never a running sum, so a run is identical every time.
-    for (std::uint64_t frame = 1; frame <= frames; ++frame) {
-        engine.AdvanceTo(static_cast<double>(frame) / kFramesPerSecond);
+    for (const double clock : clocks) {
+        harness.AdvanceTo(clock);
     }
-    if (log) {
-        log->WriteSummary(engine.Asset<GameloopData>());
-    }
+    harness.Finish();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <optional>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/run_harness.h"
 #include "app/run_setup.h"
 #include "assets/models/model_library.h"
 #include "desktop/gl/gl_renderer.h"
@@ -31,6 +33,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/input/input_system.h"
+#include "engine/input/stick_dead_zone.h"
+#include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -74,6 +79,21 @@ double SecondsSinceProcessStart() {
     const double ticks = std::strtod(field.c_str(), nullptr);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
            ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+/// "shots/run.png" and frame 60 give "shots/run-00060.png".
+std::string SequencePath(const std::string& path, int frame) {
+    const std::filesystem::path file(path);
+    std::ostringstream name;
+    name << file.stem().string() << '-' << std::setw(5) << std::setfill('0') << frame
+         << file.extension().string();
+    return (file.parent_path() / name.str()).string();
+}
+
+bool WritePng(const std::string& path, const Window& window) {
+    const auto pixels = window.ReadBackBuffer();
+    return stbi_write_png(path.c_str(), window.Width(), window.Height(), 3, pixels.data(),
+                          window.Width() * 3) != 0;
 }
 
 bool WriteTexts(const std::string& path, const std::vector<std::string>& texts) {
@@ -168,7 +188,14 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     });
     GlUiRenderer uiRenderer;
 
+    if (const SettingsStore& settings = SettingsStore::Default();
+        settings.HasKey(StickDeadZone::kSettingKey)) {
+        engine.Service<InputSystem>().SetStickDeadZone(
+            settings.GetFloat(StickDeadZone::kSettingKey));
+    }
+
     RegisterGameContent(engine.Scenes());
+    RunHarness harness(engine, options, script, out);
     if (options.scene) {
         engine.Scenes().LoadScene(kPlanetSceneName);
         renderer.SetBackdrop(GlRenderer::Backdrop::Space);
@@ -192,7 +219,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     double last = Window::Seconds();
     for (int frame = 1; !options.screenshot || frame <= options.frames; ++frame) {
         if (!window.PumpEvents()) {
-            return 0;
+            break;
         }
         if (options.screenshot) {
             clock = frame * kFixedStep;
@@ -201,22 +228,29 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
             clock += std::min(now - last, kMaxFrameTime);
             last = now;
         }
+        if (options.seconds > 0.0 && clock > options.seconds) {
+            break;
+        }
         makeOceanOnceModelsAreReady();
-        engine.AdvanceTo(clock);
+        harness.AdvanceTo(clock);
         renderer.Render(engine, window.Width(), window.Height());
         uiRenderer.Render(engine, window.Width(), window.Height());
-        if (options.screenshot && frame == options.frames) {
+        const bool lastShot = options.screenshot && frame == options.frames;
+        const bool sequenceShot = options.screenshot && options.screenshotEvery > 0 &&
+                                  frame % options.screenshotEvery == 0 && !lastShot;
+        if (lastShot || sequenceShot) {
             glFinish();
-            const auto pixels = window.ReadBackBuffer();
-            if (!stbi_write_png(options.screenshot->c_str(), window.Width(), window.Height(), 3,
-                                pixels.data(), window.Width() * 3)) {
-                err << "aerolancet: cannot write " << *options.screenshot << '\n';
+            const std::string path =
+                lastShot ? *options.screenshot : SequencePath(*options.screenshot, frame);
+            if (!WritePng(path, window)) {
+                err << "aerolancet: cannot write " << path << '\n';
                 return 1;
             }
-            if (options.textDump && !WriteTexts(*options.textDump, uiRenderer.DrawnTexts())) {
-                err << "aerolancet: cannot write " << *options.textDump << '\n';
-                return 1;
-            }
+        }
+        if (lastShot && options.textDump &&
+            !WriteTexts(*options.textDump, uiRenderer.DrawnTexts())) {
+            err << "aerolancet: cannot write " << *options.textDump << '\n';
+            return 1;
         }
         window.SwapBuffers();
         if (!options.screenshot) {
@@ -234,9 +268,10 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         if (options.exitWhenReady && StartMenuTakesInput()) {
             out << "ready after " << std::fixed << std::setprecision(3)
                 << SecondsSinceProcessStart() << " s\n";
-            return 0;
+            break;
         }
     }
+    harness.Finish();
     return 0;
 }
 

@@ -41,6 +41,8 @@ constexpr float kFireButtonSize = 220.f;
 constexpr Vector2 kMissileButtonCentre{-420.f, 420.f};
 constexpr float kMissileButtonSize = 170.f;
 constexpr int kOverlaySortOrder = 10;  // above the in-game display, so touches reach it first
+constexpr int kCutVeilSortOrder = 20;  // over every screen and control
+constexpr Color kCutVeilColour{0.94f, 0.96f, 1.f, 0.f};  // cloud white
 
 GameObject* MakeImage(std::string name, Transform& parent, Vector2 anchor, Vector2 position,
                       Vector2 size, std::shared_ptr<const Sprite> sprite, Color color) {
@@ -104,6 +106,19 @@ CameraRig BuildCameraRig(GameEvents& events) {
     rig.cameraSwitch->gameEvents = &events;
     rig.cameraSwitch->mainCamera = rig.followCamera;
     rig.cameraSwitch->stageCamera = stage;
+
+    GameObject* veilCanvas = CreateUIObject("CameraCutVeilCanvas");
+    veilCanvas->AddComponent<Canvas>()->sortOrder = kCutVeilSortOrder;
+    GameObject* veil = CreateUIObject("CameraCutVeil", &veilCanvas->transform());
+    RectTransform& veilRect = *RectTransform::Of(*veil);
+    veilRect.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    veilRect.SetSizeDelta({0.f, 0.f});
+    auto* veilImage = veil->AddComponent<Image>();
+    veilImage->sprite = UiSpriteLibrary::Find("Camera/CloudVeil");
+    veilImage->color = kCutVeilColour;
+    veilImage->raycastTarget = false;  // play goes on under it
+    veil->SetActive(false);
+    rig.cameraSwitch->cutVeil = veilImage;
     return rig;
 }
 

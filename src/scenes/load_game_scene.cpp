@@ -32,6 +32,8 @@ const PlaneDataList& Planes(Engine& engine) {
     auto& planes = engine.Asset<PlaneDataList>();
     if (planes.list.empty()) {
         planes = PlaneModels::LoadPlanes(GameDataFile("planes.json"));
+        // Ranked at load, so whatever walks the ranking (the catalog export) sees every plane.
+        planes.orderPlaneData();
     }
     return planes;
 }
@@ -68,6 +70,7 @@ void BuildLoadGameScene(Scene&) {
     BuildSoundPlayers(engine);
     BuildIslandField(events);
     BuildWorldScenery();
+    GiveEveryButtonItsClick(engine);
 }
 
 }  // namespace aero

@@ -5,7 +5,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "game/sound/game_sound.h"
+#include "game/sound/ui_button_sound.h"
 #include "game/sound/ui_sound.h"
 
 namespace aero {
@@ -60,6 +62,15 @@ void BuildSoundPlayers(Engine& engine, const SoundBank& bank) {
     musicSource->spatialBlend = 0.0f;
     musicSource->outputGroup = musicGroup;
     music->SetActive(true);
+}
+
+void GiveEveryButtonItsClick(Engine& engine) {
+    for (Button* button : engine.FindObjectsOfType<Button>(true)) {
+        GameObject& object = button->gameObject();
+        if (object.GetComponent<UIButtonSound>() == nullptr) {
+            object.AddComponent<UIButtonSound>()->SetSoundType(UISoundType::button_default);
+        }
+    }
 }
 
 }  // namespace aero

@@ -24,4 +24,8 @@ inline constexpr float kPickupSoundMinDistance = 60.0f;
 /// "Music", which loops `bank.music` on the "Music" group from the moment it is enabled.
 void BuildSoundPlayers(Engine& engine, const SoundBank& bank = SoundBank::Shared());
 
+/// Gives every button of the scene, shown or hidden, that has no click sound yet one of type
+/// button_default. Run once the scene's screens are built, so no button ships silent.
+void GiveEveryButtonItsClick(Engine& engine);
+
 }  // namespace aero

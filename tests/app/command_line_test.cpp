@@ -23,6 +23,11 @@ TEST(CommandLine, AcceptsTheWindowMeasuringFlags) {
     EXPECT_EQ(shot.options.screenshot, "a.png");
     EXPECT_EQ(shot.options.textDump, "a.txt");
     EXPECT_FALSE(shot.options.exitWhenReady);
+    const ParsedCommandLine sequence = ParseCommandLine(
+        {"--screenshot", "run.png", "--screenshot-every", "30", "--record-input=run.jsonl"});
+    ASSERT_TRUE(sequence.ok()) << sequence.error;
+    EXPECT_EQ(sequence.options.screenshotEvery, 30);
+    EXPECT_EQ(sequence.options.recordInput, "run.jsonl");
     const ParsedCommandLine ready = ParseCommandLine({"--exit-when-ready", "--width", "800"});
     ASSERT_TRUE(ready.ok()) << ready.error;
     EXPECT_TRUE(ready.options.exitWhenReady);
@@ -68,6 +73,9 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--backend", "https://host:99999"}, "port"},
         {{"--backend"}, "--backend expects a value"},
         {{"--offline=1"}, "takes no value"},
+        {{"--screenshot-every", "10"}, "--screenshot-every needs --screenshot"},
+        {{"--screenshot", "a.png", "--screenshot-every", "0"}, "'0'"},
+        {{"--record-input", ""}, "--record-input expects"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -79,9 +87,9 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(CommandLine, HelpListsEveryFlag) {
     const std::string usage = UsageText();
-    for (const char* flag :
-         {"--help", "--headless", "--seconds", "--seed", "--data-dir", "--log-events",
-          "--text-dump", "--exit-when-ready", "--backend", "--offline"}) {
+    for (const char* flag : {"--help", "--headless", "--seconds", "--seed", "--data-dir",
+                             "--log-events", "--text-dump", "--exit-when-ready", "--backend",
+                             "--offline", "--record-input", "--screenshot-every"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

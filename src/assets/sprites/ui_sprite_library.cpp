@@ -1,5 +1,6 @@
 #include "assets/sprites/ui_sprite_library.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -177,6 +178,24 @@ std::shared_ptr<Sprite> SkyGradient(std::string name) {
     return canvas.ToSprite(std::move(name));
 }
 
+/// A bank of cloud over the whole view, thick at the edges and thin in the middle, so what lies at
+/// the centre (the plane) shows through from the first moment. Stretched to the screen.
+std::shared_ptr<Sprite> CloudVeil(std::string name) {
+    constexpr int kSize = 128;
+    SpriteCanvas canvas(kSize, kSize);
+    canvas.Fill([](Vector2) { return -1.f; },
+                [](Vector2 p) {
+                    const Vector2 d{(p.x - kSize * 0.5f) / (kSize * 0.5f),
+                                    (p.y - kSize * 0.5f) / (kSize * 0.5f)};
+                    const float r = std::min(std::sqrt(d.x * d.x + d.y * d.y) / 1.2f, 1.f);
+                    // Puffs along the rim break up the plain vignette.
+                    const float puffs = 0.08f * std::sin(std::atan2(d.y, d.x) * 7.f);
+                    const float density = std::clamp(0.35f + 0.65f * r * r + puffs * r, 0.f, 1.f);
+                    return Color(1.f, 1.f, 1.f, density);
+                });
+    return canvas.ToSprite(std::move(name));
+}
+
 using Painter = std::function<std::shared_ptr<Sprite>(std::string)>;
 
 const std::map<std::string, Painter, std::less<>>& Painters() {
@@ -200,6 +219,7 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         {"Menu/SliderFill", [](std::string n) { return RoundedRect(std::move(n), 18, 0); }},
         {"Menu/SliderHandle", Handle},
         {"Splash/Background", SkyGradient},
+        {"Camera/CloudVeil", CloudVeil},
         {"Splash/Plane", IconPainter::Plane},
         {"Splash/BarTrack", [](std::string n) { return RoundedRect(std::move(n), 18, 0); }},
         {"Splash/BarFill", [](std::string n) { return RoundedRect(std::move(n), 18, 0); }},

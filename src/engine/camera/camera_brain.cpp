@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/camera/ease_in_out.h"
 #include "engine/camera/virtual_camera.h"
@@ -63,7 +64,8 @@ VirtualCamera* CameraBrain::PickLive() {
 }
 
 void CameraBrain::SwitchTo(VirtualCamera& next, double now) {
-    if (output_.hasCamera && defaultBlendTime > 0.0f) {
+    const bool cut = std::exchange(cutNext_, false);
+    if (output_.hasCamera && defaultBlendTime > 0.0f && !cut) {
         if (blending_) {
             blendFrom_ = Source{nullptr, Blended(now)};
         } else if (hasLive_) {

@@ -37,6 +37,10 @@ class CameraBrain : public EngineService {
     /// Seconds a switch of live camera takes; 0 or less cuts.
     float defaultBlendTime = 1.5f;
 
+    /// The next switch of live camera cuts instead of blending, once (a scene change that a blend
+    /// would sweep through, covered by a fade instead).
+    void CutNextSwitch() { cutNext_ = true; }
+
     const OutputCamera& Output() const { return output_; }
     /// The camera picked at the last end of frame, or null when none was active.
     VirtualCamera* LiveCamera() const;
@@ -82,6 +86,7 @@ class CameraBrain : public EngineService {
     Source live_;
     bool hasLive_ = false;
     bool blending_ = false;
+    bool cutNext_ = false;
     Source blendFrom_;
     double blendStart_ = 0.0;
     float blendDuration_ = 0.0f;

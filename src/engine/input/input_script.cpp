@@ -19,11 +19,37 @@ bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
+constexpr float kMaxPointer = 100000.f;
+constexpr float kMaxScreen = 16384.f;
+constexpr std::int64_t kMaxPointerId = 64;
+
+/// `json[key]` as [x, y], each within [low, high].
+Vector2 Pair(const nlohmann::json& json, const char* key, float high, float low,
+             std::string_view source, int line) {
+    const auto found = json.find(key);
+    if (found == json.end() || !found->is_array() || found->size() != 2 ||
+        !(*found)[0].is_number() || !(*found)[1].is_number()) {
+        Fail(source, line, std::string("\"") + key + "\" must be [x, y]");
+    }
+    const double x = (*found)[0].get<double>();
+    const double y = (*found)[1].get<double>();
+    if (!(x >= low && x <= high && y >= low && y <= high)) {
+        Fail(source, line,
+             std::string("\"") + key + "\" " + JsonText::Excerpt(*found) +
+                 " is out of range (each from " + JsonText::Excerpt(low) + " to " +
+                 JsonText::Excerpt(high) + ")");
+    }
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
 }  // namespace
 
 InputScript InputScript::Parse(std::string_view text, std::string_view sourceName) {
     InputScript script;
     int lineNumber = 0;
+    // The time of the latest line with one, and that line: every kind of line keeps time order.
+    double lastTime = 0.0;
+    int lastLine = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -47,26 +73,94 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
         if (!json.is_object()) {
             Fail(sourceName, lineNumber, "each line must be one JSON object");
         }
-        for (const auto& [key, value] : json.items()) {
-            if (key != "t" && key != "control" && key != "value") {
+        const auto t = json.find("t");
+        const auto frame = json.find("frame");
+        const auto checkTime = [&](const nlohmann::json& time, const char* key) {
+            if (!time.is_number() || !std::isfinite(time.get<double>()) ||
+                time.get<double>() < 0.0) {
                 Fail(sourceName, lineNumber,
-                     "unknown key '" + JsonText::Cut(key) + "' (expected t, control, value)");
+                     std::string("\"") + key + "\" must be a number of seconds, 0 or more");
+            }
+            const double at = time.get<double>();
+            if (at < lastTime) {
+                Fail(sourceName, lineNumber,
+                     std::string("\"") + key + "\" " + JsonText::Excerpt(time) +
+                         " comes before line " + std::to_string(lastLine) + "'s " +
+                         JsonText::Excerpt(lastTime) + "; lines must be in time order");
+            }
+            lastTime = at;
+            lastLine = lineNumber;
+            return at;
+        };
+
+        if (frame != json.end()) {
+            if (json.size() != 1) {
+                Fail(sourceName, lineNumber, "a frame line holds \"frame\" and nothing else");
+            }
+            const double at = checkTime(*frame, "frame");
+            if (!script.frames.empty() && at <= script.frames.back()) {
+                Fail(sourceName, lineNumber,
+                     "\"frame\" " + JsonText::Excerpt(*frame) + " repeats the frame before it");
+            }
+            script.frames.push_back(at);
+            continue;
+        }
+
+        const bool isPointer = json.contains("pointer");
+        const bool isScreen = json.contains("screen");
+        const char* expected = isPointer  ? "t, pointer, position, id"
+                               : isScreen ? "t, screen"
+                                          : "t, control, value";
+        for (const auto& [key, value] : json.items()) {
+            const bool known =
+                key == "t" || (isPointer  ? key == "pointer" || key == "position" || key == "id"
+                               : isScreen ? key == "screen"
+                                          : key == "control" || key == "value");
+            if (!known) {
+                Fail(sourceName, lineNumber,
+                     "unknown key '" + JsonText::Cut(key) + "' (expected " + expected + ")");
             }
         }
 
         Entry entry;
         entry.line = lineNumber;
-        const auto t = json.find("t");
-        if (t == json.end() || !t->is_number() || !std::isfinite(t->get<double>()) ||
-            t->get<double>() < 0.0) {
+        if (t == json.end()) {
             Fail(sourceName, lineNumber, "\"t\" must be a number of seconds, 0 or more");
         }
-        entry.t = t->get<double>();
-        if (!script.entries.empty() && entry.t < script.entries.back().t) {
-            Fail(sourceName, lineNumber,
-                 "\"t\" " + JsonText::Excerpt(*t) + " comes before line " +
-                     std::to_string(script.entries.back().line) + "'s " +
-                     JsonText::Excerpt(script.entries.back().t) + "; lines must be in time order");
+        entry.t = checkTime(*t, "t");
+
+        if (isPointer) {
+            entry.kind = Kind::Pointer;
+            const auto& action = json["pointer"];
+            if (action == "move") {
+                entry.pointer = PointerAction::Move;
+            } else if (action == "down") {
+                entry.pointer = PointerAction::Down;
+            } else if (action == "up") {
+                entry.pointer = PointerAction::Up;
+            } else {
+                Fail(sourceName, lineNumber,
+                     "\"pointer\" " + JsonText::Excerpt(action) +
+                         " must be \"move\", \"down\" or \"up\"");
+            }
+            entry.value = Pair(json, "position", kMaxPointer, -kMaxPointer, sourceName, lineNumber);
+            if (const auto id = json.find("id"); id != json.end()) {
+                if (!id->is_number_integer() || id->get<std::int64_t>() < -1 ||
+                    id->get<std::int64_t>() > kMaxPointerId) {
+                    Fail(sourceName, lineNumber,
+                         "\"id\" " + JsonText::Excerpt(*id) +
+                             " must be a whole number from -1 to " + std::to_string(kMaxPointerId));
+                }
+                entry.pointerId = id->get<int>();
+            }
+            script.entries.push_back(std::move(entry));
+            continue;
+        }
+        if (isScreen) {
+            entry.kind = Kind::Screen;
+            entry.value = Pair(json, "screen", kMaxScreen, 1.f, sourceName, lineNumber);
+            script.entries.push_back(std::move(entry));
+            continue;
         }
 
         const auto control = json.find("control");

@@ -15,16 +15,33 @@ namespace aero {
 /// seconds (relative to the player's start), never less than an earlier line's. Blank lines are
 /// allowed; a NUL byte is not. Each value component must lie in its control's range (a button 0 to
 /// 1, a stick -1 to 1).
+///
+/// Three more kinds of line carry what a recording of a window run needs:
+///   {"t": 1.0, "pointer": "down", "position": [640, 360], "id": 0}: a pointer event for the
+///     interface ("move", "down" or "up"; id 0, the default, is the mouse), position in pixels
+///     from the bottom-left, each component within ±100000;
+///   {"t": 0.5, "screen": [1280, 720]}: the window's size from then on, 1 to 16384 each way;
+///   {"frame": 0.5}: a frame ran at this game clock. Frames come in rising order; a script that
+///     has them is replayed on exactly those frames, the first being the one at whose end the game
+///     scene loads.
 struct InputScript {
+    enum class Kind { Control, Pointer, Screen };
+    enum class PointerAction { Move, Down, Up };
+
     struct Entry {
         double t = 0.0;
-        InputControlPath control;
-        bool isVector = false;
+        Kind kind = Kind::Control;
+        InputControlPath control;  // Control
+        bool isVector = false;     // Control
+        PointerAction pointer = PointerAction::Move;
+        int pointerId = 0;
+        /// A control's value, a pointer's position or the screen's size.
         Vector2 value;
         int line = 0;  // 1-based
     };
 
     std::vector<Entry> entries;  // in file order
+    std::vector<double> frames;  // in rising order
 
     /// std::invalid_argument naming `sourceName` and the line for a malformed line, an unknown or
     /// read-only control, a value that does not fit the control or a time out of order.

@@ -41,6 +41,10 @@ void InputScriptPlayer::OnDisable() {
 void InputScriptPlayer::Feed(double clock) {
     while (next_ < entries_.size() && clock + kClockTolerance >= startClock_ + entries_[next_].t) {
         const InputScript::Entry& entry = entries_[next_++];
+        // Pointer and screen lines are the window's to play (the interface sits above input).
+        if (entry.kind != InputScript::Kind::Control) {
+            continue;
+        }
         InputControl& control = system_->GetControl(entry.control.ToString());
         if (entry.isVector) {
             system_->QueueValue(control, entry.value);

@@ -12,6 +12,8 @@ namespace aero {
 /// or past the start clock plus its t (within the engine's clock tolerance), and delivered in that
 /// same frame, before its fixed steps. Entries due together go in line order.
 /// While disabled nothing is queued; entries that fell due meanwhile go in the next enabled frame.
+/// It plays the control lines only: pointer and screen lines, and the frames, are left to the
+/// program that runs the frame loop.
 class InputScriptPlayer : public Behaviour {
   public:
     InputScriptPlayer() = default;

@@ -168,10 +168,27 @@ bool InputSystem::FeedGamepadButton(std::string_view buttonName, bool down) {
 
 bool InputSystem::FeedGamepadAxis(std::string_view axisName, float value) {
     InputControl* axis = Writable(*gamepad_, axisName, false);
-    if (axis) {
-        Enqueue(*axis, {value, 0.0f}, false);
+    if (!axis) {
+        return false;
     }
-    return axis != nullptr;
+    const std::size_t slash = axisName.find('/');
+    const std::string_view stick = axisName.substr(0, slash);
+    const int index = stick == "leftStick" ? 0 : stick == "rightStick" ? 1 : -1;
+    if (index < 0 || slash == std::string_view::npos) {
+        Enqueue(*axis, {value, 0.0f}, false);
+        return true;
+    }
+    Vector2& raw = rawSticks_[index];
+    (axisName.substr(slash + 1) == "x" ? raw.x : raw.y) = value;
+    const Vector2 zoned = stickDeadZone_.Apply(raw);
+    const std::string name(stick);
+    Enqueue(*Writable(*gamepad_, name + "/x", false), {zoned.x, 0.0f}, false);
+    Enqueue(*Writable(*gamepad_, name + "/y", false), {zoned.y, 0.0f}, false);
+    return true;
+}
+
+void InputSystem::SetStickDeadZone(float radius) {
+    stickDeadZone_.radius = std::clamp(radius, 0.f, StickDeadZone::kMaxRadius);
 }
 
 bool InputSystem::FeedTouch(int finger, bool down, Vector2 position, Vector2 delta) {
@@ -278,6 +295,9 @@ void InputSystem::Deliver(double clock) {
         action->RunInitialCheck();
     }
     for (const QueuedValue& event : events) {
+        if (valueObserver_ && !event.control->Device().IsVirtual()) {
+            valueObserver_(clock, *event.control, event.value);
+        }
         Apply(*event.control, event.value);
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/core/engine_service.h"
 #include "engine/input/input_control.h"
 #include "engine/input/input_device.h"
+#include "engine/input/stick_dead_zone.h"
 #include "engine/math/vector2.h"
 
 namespace aero {
@@ -77,7 +78,13 @@ class InputSystem : public EngineService {
     void FeedMouseWheel(Vector2 amount);
     bool FeedGamepadButton(std::string_view buttonName, bool down);
     /// "leftStick/x", "leftStick/y", "rightStick/x", "rightStick/y", "leftTrigger", "rightTrigger".
+    /// A stick axis goes through the stick dead zone together with the other axis of its stick
+    /// (last fed), so both axes of that stick are queued. Only this feed applies the zone: queued
+    /// values (scripts, the bot, on-screen controls) arrive as they are.
     bool FeedGamepadAxis(std::string_view axisName, float value);
+    /// The radial dead zone of both gamepad sticks; clamped to [0, StickDeadZone::kMaxRadius].
+    void SetStickDeadZone(float radius);
+    const StickDeadZone& GetStickDeadZone() const { return stickDeadZone_; }
     /// A finger (0..9) going down, moving or lifting; false for a finger out of range.
     bool FeedTouch(int finger, bool down, Vector2 position, Vector2 delta);
 
@@ -86,6 +93,14 @@ class InputSystem : public EngineService {
     /// is delivered in that same frame (scripted input).
     FeederId AddFeeder(std::function<void(double clock)> feeder);
     bool RemoveFeeder(FeederId id);
+
+    /// Hears every queued value as it is applied to a control of a real (not on-screen) device,
+    /// with the delivery's clock, in the order applied: what a recording of the player needs.
+    /// Values that on-screen controls write are left out, since replaying the pointers that
+    /// moved them writes them again. One observer; an empty function removes it.
+    using ValueObserver =
+        std::function<void(double clock, const InputControl& control, Vector2 value)>;
+    void SetValueObserver(ValueObserver observer) { valueObserver_ = std::move(observer); }
 
     /// Delivers everything queued, as the frame at game clock `clock`. OnInput calls this.
     void Deliver(double clock);
@@ -142,6 +157,10 @@ class InputSystem : public EngineService {
     FeederId nextFeederId_ = 1;
     bool delivering_ = false;
     double deliveryClock_ = 0.0;
+    StickDeadZone stickDeadZone_;
+    ValueObserver valueObserver_;
+    // What the hardware last reported for each stick, before the dead zone: left, right.
+    Vector2 rawSticks_[2];
 };
 
 }  // namespace aero

@@ -146,6 +146,22 @@ void EventSystem::KeyPress(InputField::Key key) {
 void EventSystem::OnInput() {
     // Handlers may inject more input; it waits for the next frame.
     for (const Event& event : std::exchange(queue_, {})) {
+        if (pointerObserver_) {
+            switch (event.kind) {
+                case Event::Kind::Move:
+                    pointerObserver_(PointerEventKind::Move, event.position, event.pointerId);
+                    break;
+                case Event::Kind::Down:
+                    pointerObserver_(PointerEventKind::Down, event.position, event.pointerId);
+                    break;
+                case Event::Kind::Up:
+                    pointerObserver_(PointerEventKind::Up, event.position, event.pointerId);
+                    break;
+                case Event::Kind::Text:
+                case Event::Kind::Key:
+                    break;
+            }
+        }
         Deliver(event);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_service.h"
@@ -46,6 +48,12 @@ class EventSystem : public EngineService {
     void PointerMove(Vector2 screenPos, int pointerId = kMousePointerId);
     void PointerDown(Vector2 screenPos, int pointerId = kMousePointerId);
     void PointerUp(Vector2 screenPos, int pointerId = kMousePointerId);
+    enum class PointerEventKind { Move, Down, Up };
+    /// Hears every pointer event as it is delivered, in order: what a recording of the player
+    /// needs. One observer; an empty function removes it.
+    using PointerObserver = std::function<void(PointerEventKind, Vector2 screenPos, int pointerId)>;
+    void SetPointerObserver(PointerObserver observer) { pointerObserver_ = std::move(observer); }
+
     /// A press and release at `screenPos`, delivered at the start of the next frame.
     void ClickAt(Vector2 screenPos);
     /// Typed text for the selected object's input field.
@@ -106,6 +114,7 @@ class EventSystem : public EngineService {
 
     Engine& engine_;
     std::vector<Event> queue_;
+    PointerObserver pointerObserver_;
     std::map<int, PointerState> pointers_;
     std::vector<Canvas*> canvases_;
     Ref<GameObject> selected_;

@@ -45,9 +45,14 @@ void AIPlaneController::OnSpawn() {
         target.Reset();
     }
 
-    lookAtTragetTime = Random::Range(lookAtTragetTime, lookAtTragetTime + 2.f);
-    shootCooldown = Random::Range(shootCooldown, 2.f * shootCooldown);
-    missileCooldown = Random::Range(missileCooldown, 1.2f * missileCooldown);
+    // The template's values, kept from the first life: every life draws from them, so a re-used
+    // plane's cycles keep the template's length however often the pool hands it out.
+    if (!cycleBases_) {
+        cycleBases_ = CycleBases{lookAtTragetTime, shootCooldown, missileCooldown};
+    }
+    lookAtTragetTime = Random::Range(cycleBases_->lookAt, cycleBases_->lookAt + 2.f);
+    shootCooldown = Random::Range(cycleBases_->shoot, 2.f * cycleBases_->shoot);
+    missileCooldown = Random::Range(cycleBases_->missile, 1.2f * cycleBases_->missile);
 
     if (roster != nullptr) {
         ++roster->EnemyCount;
@@ -68,12 +73,27 @@ void AIPlaneController::OnSpawn() {
 
 void AIPlaneController::OnDespawn() {
     StopAllCoroutines();
+    DespawnAttachedEffects();
     if (TrailRenderer* trail = trailRenderer.Get()) {
         trail->emitting = false;
         trail->Clear();
     }
     isSpawned = false;
     coinsInstantiated = 0;
+}
+
+void AIPlaneController::DespawnAttachedEffects() {
+    ObjectPool& pool = ObjectPool::Current();
+    // Taken first: each despawn takes the effect out from under the plane.
+    std::vector<GameObject*> attached;
+    for (Transform* child : transform().Children()) {
+        if (pool.IsSpawned(child->gameObject())) {
+            attached.push_back(&child->gameObject());
+        }
+    }
+    for (GameObject* effect : attached) {
+        pool.Despawn(*effect);
+    }
 }
 
 void AIPlaneController::Update() {
@@ -123,7 +143,8 @@ void AIPlaneController::PlaneMovement() {
 }
 
 Routine AIPlaneController::LookAtTarget() {
-    // Feeds only the next spawn's draw; this life's wait stays the one fixed at spawn.
+    // This life's wait stays the one fixed at spawn, and the next spawn draws from the template's
+    // value; the wander is still drawn so that the run's random sequence keeps its shape.
     lookAtTragetTime = Random::Range(lookAtTragetTime - 1.f, lookAtTragetTime + 1.f);
     co_await lookAtWaitTime;
     verticalInput = DistanceToTarget() > distanceToShootFrom ? Random::Range(1.2f, 1.5f)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -29,8 +30,9 @@ class Transform;
 /// lethal hit; it keeps flying and may keep firing) → Death → pooled. The spawner's clean-up at the
 /// end of a run despawns it directly: OnDespawn only, no kill counted.
 ///
-/// Cycle lengths are drawn at each spawn from what the instance holds then, so a re-used
-/// instance's gun and missile cycles can only lengthen from one life to the next.
+/// Cycle lengths are drawn at each spawn from the template's values (those the instance held at its
+/// first spawn), so a re-used instance fires as often as a fresh one. Pooled effects parented to
+/// the plane (the lock-on marker, the dying fire) leave with its despawn.
 class AIPlaneController : public Alive {
   public:
     /// A heart always drops while the player has at most half health; otherwise when a uniform
@@ -129,10 +131,20 @@ class AIPlaneController : public Alive {
     float DistanceToTarget() const;
 
   private:
+    struct CycleBases {
+        float lookAt;
+        float shoot;
+        float missile;
+    };
+
     Routine LookAtTarget();
+    /// Returns every pooled object under the plane to the pool, so a later life starts bare.
+    void DespawnAttachedEffects();
     Routine LaunchMissile();
     /// Rotation facing the plane's forward axis with its up axis as up.
     Quaternion Facing() const;
+
+    std::optional<CycleBases> cycleBases_;
 };
 
 }  // namespace aero

@@ -102,7 +102,13 @@ Routine EnemyManager::Pacing(std::int32_t increasedAmound, float waitTimeInMinut
 }
 
 void EnemyManager::SpawnAroundPlayer(const ObjectTemplate& source) {
-    const Vector3 around = player ? player->Position() : Vector3::Zero();
+    // A run started from the menu begins with the plane parked at the origin, off the flight
+    // sphere; its first wave belongs around where the plane is about to fly, not around the origin.
+    Vector3 around = Vector3::Zero();
+    if (const Transform* plane = player.Get()) {
+        const auto* controller = plane->gameObject().GetComponent<PlaneController>();
+        around = controller != nullptr ? controller->FlightSpherePosition() : plane->Position();
+    }
     const float r1 = Random::Range(spawnRadiusMinMax.x, spawnRadiusMinMax.y);
     const float r2 = Random::Range(spawnRadiusMinMax.x, spawnRadiusMinMax.y);
     const float s1 = Random::Value() > 0.5f ? -1.f : 1.f;

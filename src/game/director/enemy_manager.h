@@ -41,7 +41,7 @@ class EnemyManager : public Behaviour, public EnemyRoster {
 
     GameEvents* gameEvents = nullptr;
     /// Taken from the game manager's active plane when a run starts; kept as it is when there is
-    /// none. Waves are placed around its position at the time of the wave.
+    /// none. Waves are placed around its place on the flight sphere at the time of the wave.
     Ref<Transform> player;
     std::int32_t newSpawnAmount = 2;     // planes per wave; grows during runs, never reset
     std::int32_t aiBossSpawnTime = 120;  // run age in seconds after which waves bring a boss

@@ -87,6 +87,7 @@ void GoalManager::HandleGameStateChange(GameStates state) {
             break;
         case GameStates::GameStarted:
             _startTime = Time::Now();
+            CloseScoreCard();
             break;
         case GameStates::GameEnded:
             _endTime = Time::Now();
@@ -234,6 +235,13 @@ void GoalManager::ShowScoreCard() {
 
 bool GoalManager::LevelWillRise() const {
     return GoalMet() && goalList && goalList->ForLevel(_currentLevel + 1) != nullptr;
+}
+
+void GoalManager::CloseScoreCard() {
+    Tweens::Kill(*this);
+    if (RectTransform* card = scoreCardPanel.Get()) {
+        card->gameObject().SetActive(false);
+    }
 }
 
 void GoalManager::MoveToNextGoal() {

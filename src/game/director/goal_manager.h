@@ -66,6 +66,9 @@ class GoalManager : public Behaviour {
     /// Fills the card's texts and plays its 5.1 s build-up: seven 0.3 s pop-ups and three 1 s
     /// fills. Shows nothing when the level has no goal.
     void ShowScoreCard();
+    /// Stops the card's build-up and hides it; every run start does this, so a run started from
+    /// the end screen is never played under the card.
+    void CloseScoreCard();
     /// The next-goal button: raises the level once when both the kill target and the expected time
     /// were reached (and a next goal exists), then reloads the game scene in every case.
     void MoveToNextGoal();

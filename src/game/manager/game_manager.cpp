@@ -54,6 +54,10 @@ void GameManager::ChangeState(GameStates newState) {
             break;
         case GameStates::GameStarted:
             gameloopData->startTime = Time::Now();
+            // Also over the end screen or a menu screen: their cards and buttons would cover play.
+            if (GameScreens* screens = GameScreens::Instance) {
+                screens->ShowGameScreen();
+            }
             break;
         case GameStates::MainMenu:
             gameloopData->ZeroAllValues();

@@ -1,7 +1,10 @@
 #include "game/plane/camera_switch.h"
 
+#include "engine/camera/camera_brain.h"
 #include "engine/camera/impulse_source.h"
 #include "engine/core/game_object.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
 #include "game/flow/game_events.h"
 #include "game/manager/game_manager.h"
 #include "game/plane/plane_camera.h"
@@ -26,6 +29,11 @@ void CameraSwitch::Start() {
 void CameraSwitch::HandleStateChange(GameStates state) {
     switch (state) {
         case GameStates::GameStarted: {
+            // A run started from the end screen keeps the follow camera live: nothing switches.
+            if (!mainCamera->gameObject().ActiveSelf()) {
+                CameraBrain::Current().CutNextSwitch();
+                ShowCutVeil();
+            }
             mainCamera->gameObject().SetActive(true);
             stageCamera->SetActive(false);
             PlaneController* active = GameManager::Instance
@@ -42,6 +50,26 @@ void CameraSwitch::HandleStateChange(GameStates state) {
         case GameStates::None:
             break;
     }
+}
+
+void CameraSwitch::ShowCutVeil() {
+    Image* veil = cutVeil.Get();
+    if (veil == nullptr) {
+        return;
+    }
+    Tweens::Kill(*veil);
+    veil->gameObject().SetActive(true);
+    veil->color = veil->color.WithAlpha(cutVeilAlpha);
+    const Ref<Image> ref = veil;
+    Tweens::Float(veil, cutVeilAlpha, 0.f, cutVeilSeconds, [ref](float alpha) {
+        if (Image* image = ref.Get()) {
+            image->color = image->color.WithAlpha(alpha);
+        }
+    }).OnComplete([ref] {
+        if (Image* image = ref.Get()) {
+            image->gameObject().SetActive(false);
+        }
+    });
 }
 
 void CameraSwitch::DamageShakeCamera(int, int) {

@@ -4,16 +4,35 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
 #include "game/plane/plane_controller.h"
 
 namespace aero {
 
 void PlaneCamera::Start() {
     cam = gameObject().GetComponent<VirtualCamera>();
-    cam->lens.orthographicSize = startOrthoSize;
+    _viewSize = startOrthoSize;
+    ApplyViewSize();
     // Start runs once per scene load, so a later run keeps the size the first zoom-out reached.
-    Tweens::Float(this, startOrthoSize, endOrthoSize, cameraZoomOutTime,
-                  [this](float size) { cam->lens.orthographicSize = size; });
+    Tweens::Float(this, startOrthoSize, endOrthoSize, cameraZoomOutTime, [this](float size) {
+        _viewSize = size;
+        ApplyViewSize();
+    });
+}
+
+float PlaneCamera::LensSizeFor(float viewSize, float screenWidth, float screenHeight) {
+    if (screenWidth <= 0.f || screenHeight <= screenWidth) {
+        return viewSize;
+    }
+    return viewSize * screenHeight / screenWidth;
+}
+
+void PlaneCamera::ApplyViewSize() {
+    if (cam == nullptr) {
+        return;
+    }
+    const Vector2 screen = Canvas::ScreenSize();
+    cam->lens.orthographicSize = LensSizeFor(_viewSize, screen.x, screen.y);
 }
 
 void PlaneCamera::LateUpdate() {
@@ -21,6 +40,8 @@ void PlaneCamera::LateUpdate() {
 }
 
 void PlaneCamera::UpdateCamera() {
+    // The window may have turned or been resized since the last frame.
+    ApplyViewSize();
     const Transform* target = plane.Get();
     if (target == nullptr) {
         return;

@@ -164,6 +164,16 @@ void PlaneController::HandleHorizontalInput(const InputActionCallbackContext& co
     horizontalInputValue = context.ReadValue<Vector2>().x;
 }
 
+Vector3 PlaneController::FlightSpherePosition() const {
+    const Vector3 position = transform().Position();
+    const float radius = worldRadius + flyHeight;
+    // Anywhere off the origin the plane has flown its steps and lies on the sphere already.
+    if (position.Magnitude() > 0.5f * radius) {
+        return position;
+    }
+    return transform().Forward().Normalized() * radius;
+}
+
 void PlaneController::PlaneMovement() {
     const float h = horizontalInputValue;
     const float dt = Time::DeltaTime();

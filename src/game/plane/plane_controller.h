@@ -93,6 +93,9 @@ class PlaneController : public Alive, public PlayerTarget {
     void SetPlaneData();
     /// One flight step of the frame time.
     void PlaneMovement();
+    /// Where the plane is on the flight sphere: its position, or, while it is parked at the world
+    /// origin before a run's first step, the point that step takes it to (straight along its nose).
+    Vector3 FlightSpherePosition() const;
     void HandleGameStateChange(GameStates state);
     void HandleHorizontalInput(const InputActionCallbackContext& context);
 

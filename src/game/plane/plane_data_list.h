@@ -17,8 +17,8 @@ class PlaneDataList {
     std::vector<std::shared_ptr<PlaneData>> list;
     std::vector<ListOrderByPower> listOrderByPowers;  // weakest first
 
-    /// Authoring: rebuilds listOrderByPowers from list, by power ascending; planes of equal power
-    /// keep their order in list. The game never calls it while running.
+    /// Rebuilds listOrderByPowers from list, by power ascending; planes of equal power keep their
+    /// order in list. The game scene runs it when it loads the list, and --order-planes prints it.
     void orderPlaneData();
 
     /// speed + health + turn rate + bullets per second + missiles per minute, summed in single

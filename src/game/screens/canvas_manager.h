@@ -28,6 +28,7 @@ class CanvasManager : public Behaviour, public GameScreens {
     /// Back to the previous screen; does nothing with a single entry. Leaves activeCanvas alone.
     void Back();
     void ShowEndScreen() override { Show(CanvasID::ENDSCREEN); }
+    void ShowGameScreen() override { Show(CanvasID::MAINGAME); }
 
   protected:
     void Awake() override;

@@ -1,5 +1,6 @@
 #include "game/screens/main_game_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -42,6 +43,10 @@ void MainGameUI::OnEnable() {
         gameEvents->OnMissileShoot.AddListener(this, &MainGameUI::HandleMissileShoot);
     }
     GameStartInit();
+    if (const PlaneController* plane = PlaneController::Instance; plane && _missileFillTime > 0.f) {
+        RefillGauge(
+            std::clamp((Time::Now() - plane->lastMissileShootTime) / _missileFillTime, 0.f, 1.f));
+    }
     ShowNumber(coinText, _oldScore);
     ShowNumber(healthText, _oldHealth);
     _startTime = Time::Now();
@@ -85,15 +90,22 @@ void MainGameUI::CountHealthTo(int currentHealth) {
 }
 
 void MainGameUI::HandleMissileShoot() {
+    // A shot while the gauge still fills starts it again from empty, not from the old fill.
+    RefillGauge(0.f);
+}
+
+void MainGameUI::RefillGauge(float from) {
     Image* fill = missileFillCircle.Get();
     Transform* circle = missileCircle.Get();
     if (fill == nullptr || circle == nullptr) {
         return;
     }
-    // A shot while the gauge still fills starts it again from empty, not from the old fill.
     _missileSequence.Kill();
     circle->SetLocalScale(Vector3::One());
-    fill->SetFillAmount(0.f);
+    fill->SetFillAmount(from);
+    if (from >= 1.f) {
+        return;
+    }
     const Ref<Image> fillRef = fill;
     Tween refill = Tweens::To(
         fill, [fillRef] { return fillRef ? fillRef->FillAmount() : 0.f; },
@@ -102,7 +114,7 @@ void MainGameUI::HandleMissileShoot() {
                 image->SetFillAmount(amount);
             }
         },
-        1.f, _missileFillTime);
+        1.f, (1.f - from) * _missileFillTime);
     _missileSequence = Tweens::NewSequence(circle)
                            .Append(refill)
                            .Append(Tweens::Scale(*circle, kReadyPopScale, kReadyPopSeconds))

@@ -15,8 +15,10 @@ class Transform;
 /// and the missile-ready gauge. It only listens; numbers count from the last value shown.
 ///
 /// Each opening (OnEnable) restarts the clock and reloads health and the missile cooldown from
-/// PlaneController::Instance. The handlers are subscribed at the first opening and stay so while
-/// hidden, so the coin total's reset on returning to the menu still reaches _oldScore.
+/// PlaneController::Instance, and sets the gauge to how far the plane's missile cooldown has run:
+/// empty while the first missile of a fresh scene still waits, filling until it is ready. The
+/// handlers are subscribed at the first opening and stay so while hidden, so the coin total's reset
+/// on returning to the menu still reaches _oldScore.
 class MainGameUI : public Behaviour {
   public:
     GameEvents* gameEvents = nullptr;
@@ -47,6 +49,8 @@ class MainGameUI : public Behaviour {
 
   private:
     void CountHealthTo(int currentHealth);
+    /// Fills the gauge from `from` to full over the rest of the missile cooldown, then pops it.
+    void RefillGauge(float from);
 
     int _oldScore = 0;
     int _oldHealth = 0;

@@ -5,9 +5,7 @@
 #include "engine/storage/settings_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
-#include "game/flow/game_events.h"
 #include "game/manager/game_manager.h"
-#include "game/screens/canvas_manager.h"
 #include "game/screens/settings_panel_ui.h"
 
 namespace aero {
@@ -28,18 +26,6 @@ void RestoreVolume(Slider* slider, const std::shared_ptr<AudioMixer>& mixer, con
 }
 
 }  // namespace
-
-void StartUI::OnEnable() {
-    if (gameEvents != nullptr) {
-        gameEvents->OnGameStateChange.AddListener(this, &StartUI::HandleGameStateChange);
-    }
-}
-
-void StartUI::OnDisable() {
-    if (gameEvents != nullptr) {
-        gameEvents->OnGameStateChange.RemoveListener(this, &StartUI::HandleGameStateChange);
-    }
-}
 
 void StartUI::Start() {
     if (Button* start = startButton.Get()) {
@@ -83,13 +69,6 @@ void StartUI::SetAudioVolume() {
     }
     RestoreVolume(sfxVolumeSlider.Get(), sfxMixer, SettingsPanelUI::kSfxVolumeKey);
     RestoreVolume(musicVolumeSlider.Get(), musicMixer, SettingsPanelUI::kMusicVolumeKey);
-}
-
-void StartUI::HandleGameStateChange(GameStates state) {
-    // Only heard while the start menu shows: other screens stay up when a run starts over them.
-    if (state == GameStates::GameStarted && CanvasManager::instance != nullptr) {
-        CanvasManager::instance->Show(CanvasID::MAINGAME);
-    }
 }
 
 }  // namespace aero

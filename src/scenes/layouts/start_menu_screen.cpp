@@ -83,8 +83,7 @@ Slider* AddVolumeSlider(Transform& panel, const char* name, const char* caption,
 
 }  // namespace
 
-StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
-                        std::shared_ptr<AudioMixer> mixer) {
+StartUI* BuildStartMenu(Transform& startMenuScreen, std::shared_ptr<AudioMixer> mixer) {
     GameObject* root = CreateUIObject("StartUI", &startMenuScreen);
     // Held inactive until wired, so the behaviours wake with their fields set.
     root->SetActive(false);
@@ -137,13 +136,12 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
     startUI->musicVolumeSlider = music;
     startUI->sfxMixer = mixer;
     startUI->musicMixer = std::move(mixer);
-    startUI->gameEvents = &events;
     root->SetActive(true);
     return startUI;
 }
 
 void BuildStartMenuScreen(const ScreenSite& site) {
-    BuildStartMenu(site.screen, site.events, Engine::Current().Service<AudioSystem>().GameMixer());
+    BuildStartMenu(site.screen, Engine::Current().Service<AudioSystem>().GameMixer());
 }
 
 }  // namespace aero

@@ -5,7 +5,6 @@
 namespace aero {
 
 class AudioMixer;
-class GameEvents;
 class StartUI;
 class Transform;
 
@@ -14,7 +13,6 @@ class Transform;
 /// close button and the three link buttons. Returns the menu's behaviour; the panel's
 /// SettingsPanelUI sits on its settingsPanel object. Both sliders run from 0.001 to 1 and start
 /// at 1 until a stored volume replaces that.
-StartUI* BuildStartMenu(Transform& startMenuScreen, GameEvents& events,
-                        std::shared_ptr<AudioMixer> mixer);
+StartUI* BuildStartMenu(Transform& startMenuScreen, std::shared_ptr<AudioMixer> mixer);
 
 }  // namespace aero

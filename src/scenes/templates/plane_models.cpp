@@ -188,6 +188,7 @@ PlaneController* BuildPlayerPlane(GameEvents& events, const PlaneDataList& plane
     auto* plane = object->AddComponent<PlaneController>();
     plane->worldRadius = PlaneModels::kWorldRadius;
     plane->flyHeight = PlaneModels::kFlyHeight;
+    plane->minForwardSpeed = PlaneModels::kMinForwardSpeed;
     plane->gameEvents = &events;
     plane->data = planes.list.front().get();
 

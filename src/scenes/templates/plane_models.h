@@ -25,6 +25,9 @@ class PlaneModels {
     /// about 44 units, a lap of roughly 85 s at top speed.
     static constexpr float kWorldRadius = WorldScenery::kRadius;
     static constexpr float kFlyHeight = 20.f;
+    /// The player's lowest speed, flying straight: about two fifths of the top speed, so the sea
+    /// visibly streams past and the enemies (24 units a second) close in within seconds.
+    static constexpr float kMinForwardSpeed = 12.f;
 
     /// The template of `model` with `gunCount` gun points, made on first use; std::invalid_argument
     /// if the name was first made with another gun count.

@@ -182,6 +182,18 @@ TEST(CameraBrain, ZeroBlendTimeCuts) {
     ExpectExactly(f.brain.Output(), f.b->State(), "switch frame");
 }
 
+TEST(CameraBrain, AskedToCutTheNextSwitchCutsOnceAndBlendsAgainAfter) {
+    SwitchFixture f;
+    f.brain.CutNextSwitch();
+    f.b->gameObject().SetActive(true);
+    f.engine.AdvanceTo(2.0);
+    EXPECT_FALSE(f.brain.IsBlending());
+    ExpectExactly(f.brain.Output(), f.b->State(), "the cut frame");
+    f.b->gameObject().SetActive(false);
+    f.engine.AdvanceTo(3.0);
+    EXPECT_TRUE(f.brain.IsBlending()) << "only one switch was cut";
+}
+
 TEST(CameraBrain, InterruptedBlendStartsFromTheBlendedState) {
     SwitchFixture f;
     // Uneven figures, so that an end reached by lerping would land next to C rather than on it.

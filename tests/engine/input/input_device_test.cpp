@@ -8,6 +8,7 @@
 #include "engine/input/input_control_path.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
+#include "engine/input/stick_dead_zone.h"
 #include "engine/input/touchscreen.h"
 #include "input_test_support.h"
 
@@ -196,10 +197,71 @@ TEST(InputDevices, WindowFeedUsesControlNamesAndIgnoresUnknownOnes) {
     f.Frames();
     EXPECT_TRUE(f.input.GetControl("<Keyboard>/enter").IsPressed());
     EXPECT_TRUE(f.input.GetControl("<Gamepad>/a").IsPressed());
-    EXPECT_EQ(f.input.GetControl("<Gamepad>/leftStick").ReadVector2(), Vector2(-0.5f, 0));
-    EXPECT_EQ(f.input.GetControl("<Gamepad>/rightTrigger").ReadFloat(), 0.75f);
+    EXPECT_EQ(f.input.GetControl("<Gamepad>/leftStick").ReadVector2(),
+              StickDeadZone{}.Apply({-0.5f, 0}));
+    EXPECT_EQ(f.input.GetControl("<Gamepad>/rightTrigger").ReadFloat(), 0.75f)
+        << "triggers have no dead zone";
     EXPECT_TRUE(f.input.GetControl("<Touchscreen>/touch1/press").IsPressed());
     EXPECT_EQ(f.input.GetControl("<Touchscreen>/touch1/position").ReadVector2(), Vector2(100, 200));
+}
+
+TEST(InputDevices, FedSticksGoThroughARadialDeadZoneAndQueuedValuesDoNot) {
+    struct Case {
+        const char* stick;
+        Vector2 raw;       // what the hardware reports, x then y
+        Vector2 expected;  // with the default zone, 0.15
+    };
+    const Case cases[] = {
+        {"leftStick", {0.1f, 0.05f}, {0, 0}},        // drift at rest
+        {"leftStick", {0.1f, 0.1f}, {0, 0}},         // each axis under the zone, and the length too
+        {"leftStick", {0.15f, 0.f}, {0, 0}},         // the edge of the zone is still rest
+        {"leftStick", {0.575f, 0.f}, {0.5f, 0}},     // the travel beyond is stretched to 0..1
+        {"leftStick", {-1.f, 0.f}, {-1.f, 0}},       // the rim reads full
+        {"rightStick", {0.6f, 0.8f}, {0.6f, 0.8f}},  // a full diagonal keeps its direction
+        {"rightStick", {0.3f, 0.4f}, {0.3f * 0.35f / 0.85f / 0.5f, 0.4f * 0.35f / 0.85f / 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stick << " (" << c.raw.x << ", " << c.raw.y << ")");
+        InputFixtureBase f;
+        const std::string stick = c.stick;
+        f.input.FeedGamepadAxis(stick + "/x", c.raw.x);
+        f.input.FeedGamepadAxis(stick + "/y", c.raw.y);
+        f.Frames();
+        const Vector2 read = f.input.GetControl("<Gamepad>/" + stick).ReadVector2();
+        EXPECT_NEAR(read.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(read.y, c.expected.y, 1e-5f);
+    }
+
+    InputFixtureBase f;
+    f.input.SetStickDeadZone(0.f);
+    f.input.FeedGamepadAxis("leftStick/x", 0.05f);
+    f.Frames();
+    EXPECT_EQ(f.input.GetControl("<Gamepad>/leftStick/x").ReadFloat(), 0.05f) << "no zone";
+    f.input.SetStickDeadZone(5.f);
+    EXPECT_EQ(f.input.GetStickDeadZone().radius, StickDeadZone::kMaxRadius);
+    f.input.QueueValue("<Gamepad>/leftStick", Vector2(0.05f, 0));
+    f.Frames();
+    EXPECT_EQ(f.input.GetControl("<Gamepad>/leftStick/x").ReadFloat(), 0.05f)
+        << "scripts and the bot write exact values";
+}
+
+TEST(InputDevices, TheValueObserverHearsRealDevicesAsValuesAreAppliedButNotOnScreenOnes) {
+    InputFixtureBase f;
+    std::vector<std::string> heard;
+    f.input.SetValueObserver([&](double clock, const InputControl& control, Vector2 value) {
+        heard.push_back(control.Path() + " " + std::to_string(value.x) + " @" +
+                        std::to_string(clock));
+    });
+    f.input.FeedKey("enter", true);
+    f.input.QueueValue(f.input.VirtualDevice("Gamepad").GetControl("buttonSouth"), 1.f);
+    f.input.QueueValue("<Gamepad>/rightTrigger", 0.5f);
+    EXPECT_TRUE(heard.empty()) << "queued, not yet delivered";
+    f.Frames();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].substr(0, heard[0].find(" @")), "<Keyboard>/enter 1.000000");
+    EXPECT_EQ(heard[1].substr(0, heard[1].find(" @")), "<Gamepad>/rightTrigger 0.500000");
+    EXPECT_EQ(heard[0].substr(heard[0].find(" @")), " @" + std::to_string(1.0 / 60.0))
+        << "stamped with the delivering frame's clock";
 }
 
 }  // namespace

@@ -67,6 +67,16 @@ TEST(InputScript, ErrorsNameTheLineAndTheProblem) {
         {"{\"t\":1,\"control\":\"<Keyboard>/w\",\"value\":-0.5}", "out of range"},
         {"{\"t\":1,\"control\":\"<Gamepad>/leftStick/x\",\"value\":2}", "out of range"},
         {"{\"t\":1,\"control\":\"<Mouse>/position\",\"value\":[100001,0]}", "out of range"},
+        // The lines a recording adds.
+        {"{\"frame\":-0.5}", "\"frame\" must be a number"},
+        {"{\"frame\":1,\"t\":1}", "\"frame\" and nothing else"},
+        {"{\"t\":1,\"pointer\":\"press\",\"position\":[1,2]}", "\"move\", \"down\" or \"up\""},
+        {"{\"t\":1,\"pointer\":\"down\"}", "\"position\" must be [x, y]"},
+        {"{\"t\":1,\"pointer\":\"down\",\"position\":[0,200000]}", "out of range"},
+        {"{\"t\":1,\"pointer\":\"down\",\"position\":[0,0],\"id\":1.5}", "\"id\" 1.5"},
+        {"{\"t\":1,\"pointer\":\"up\",\"position\":[0,0],\"value\":1}", "unknown key 'value'"},
+        {"{\"t\":1,\"screen\":[0,720]}", "out of range"},
+        {"{\"t\":1,\"screen\":[1280]}", "\"screen\" must be [x, y]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 120));
@@ -90,6 +100,36 @@ TEST(InputScript, ValuesAtTheEndsOfTheirRangesAreAccepted) {
     ASSERT_EQ(script.entries.size(), 4u);
     EXPECT_EQ(script.entries[0].value, Vector2(-1, 1));
     EXPECT_EQ(script.entries[3].value, Vector2(1920, -100000));
+}
+
+TEST(InputScript, ARecordingsFramePointerAndScreenLinesReadBackExactly) {
+    const InputScript script = InputScript::Parse(
+        "{\"frame\":0.636}\n"
+        "{\"t\":0.636,\"screen\":[720,1280]}\n"
+        "{\"frame\":0.7190000000000001}\n"
+        "{\"t\":0.7190000000000001,\"pointer\":\"down\",\"position\":[640.5,-3],\"id\":-1}\n"
+        "{\"t\":0.7190000000000001,\"pointer\":\"up\",\"position\":[640.5,-3]}\n"
+        "{\"t\":0.7190000000000001,\"control\":\"<Gamepad>/leftStick\","
+        "\"value\":[-0.9601235389709473,0]}\n");
+    EXPECT_THAT(script.frames, ElementsAre(0.636, 0.7190000000000001));
+    ASSERT_EQ(script.entries.size(), 4u);
+    EXPECT_EQ(script.entries[0].kind, InputScript::Kind::Screen);
+    EXPECT_EQ(script.entries[0].value, Vector2(720, 1280));
+    EXPECT_EQ(script.entries[1].kind, InputScript::Kind::Pointer);
+    EXPECT_EQ(script.entries[1].pointer, InputScript::PointerAction::Down);
+    EXPECT_EQ(script.entries[1].pointerId, -1);
+    EXPECT_EQ(script.entries[1].value, Vector2(640.5f, -3));
+    EXPECT_EQ(script.entries[2].pointer, InputScript::PointerAction::Up);
+    EXPECT_EQ(script.entries[2].pointerId, 0) << "the mouse unless told";
+    EXPECT_EQ(script.entries[3].kind, InputScript::Kind::Control);
+    EXPECT_EQ(script.entries[3].value.x, -0.9601235389709473f) << "the float the stick held";
+
+    // Frames keep time order with every other line, and never repeat.
+    for (const char* text :
+         {"{\"t\":2,\"screen\":[1,1]}\n{\"frame\":1}\n", "{\"frame\":1}\n{\"frame\":1}\n"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(InputScript::Parse(text), std::invalid_argument);
+    }
 }
 
 TEST(InputScript, TimesOutOfOrderAreRefusedNamingBothLines) {

@@ -88,6 +88,26 @@ TEST_F(EventSystemTest, ClickAtPressesAndReleasesWithoutDisturbingTheMouse) {
     EXPECT_FALSE(Events().IsPointerOverGameObject()) << "the mouse stayed where it was";
 }
 
+TEST_F(EventSystemTest, ThePointerObserverHearsEachPointerEventAsItIsDelivered) {
+    std::vector<std::string> heard;
+    Events().SetPointerObserver([&](EventSystem::PointerEventKind kind, Vector2 at, int id) {
+        const char* names[] = {"move", "down", "up"};
+        heard.push_back(std::string(names[static_cast<int>(kind)]) + " " + std::to_string(at.x) +
+                        "," + std::to_string(at.y) + " #" + std::to_string(id));
+    });
+    Events().PointerMove({5, 6});
+    Events().ClickAt({7, 8});
+    Events().TextInput("typed text is not a pointer");
+    EXPECT_THAT(heard, IsEmpty()) << "queued, not yet delivered";
+    Frame();
+    EXPECT_THAT(heard, ElementsAre("move 5.000000,6.000000 #0", "down 7.000000,8.000000 #-1",
+                                   "up 7.000000,8.000000 #-1"));
+    Events().SetPointerObserver({});
+    Events().PointerMove({1, 1});
+    Frame();
+    EXPECT_EQ(heard.size(), 3u) << "removed";
+}
+
 TEST_F(EventSystemTest, EnterAndExitFollowTheTopmostOfOverlappingWidgets) {
     GameObject* parent = Panel("P", 0, 0, 400, 200);
     GameObject* a = Panel("A", 0, 0, 200, 200, &parent->transform());

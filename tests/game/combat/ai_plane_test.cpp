@@ -105,7 +105,7 @@ class AIPlaneTest : public CombatStage {
     std::vector<std::unique_ptr<ObjectTemplate>> templates;
 };
 
-TEST_F(AIPlaneTest, EachSpawnJoinsTheBooksAndDrawsItsCyclesFromWhatTheInstanceHolds) {
+TEST_F(AIPlaneTest, EachSpawnJoinsTheBooksAndDrawsItsCyclesFromTheTemplate) {
     PlaneController& player = AddPlayer(Ahead(300.f));
     const ObjectTemplate& fighter = Enemy();
     constexpr int kFresh = 25;
@@ -135,24 +135,65 @@ TEST_F(AIPlaneTest, EachSpawnJoinsTheBooksAndDrawsItsCyclesFromWhatTheInstanceHo
         EXPECT_EQ(plane->deathWaitTime.seconds, 0.5f);
     }
 
-    // The pool hands the same instance out again: each draw starts where the last one ended.
+    // The pool hands the same instance out again, life after life: every draw comes from the
+    // template's values, never from the previous life's.
     AIPlaneController& reused = *planes.front();
-    for (int life = 0; life < 6; ++life) {
-        const float gun = reused.shootCooldown;
-        const float launch = reused.missileCooldown;
+    constexpr int kLives = 6;
+    for (int life = 0; life < kLives; ++life) {
+        // Well past any cycle, so the look-at wander of this life has run many times.
+        clock.Seconds(60.0);
         pool.Despawn(reused.gameObject());
         EXPECT_FALSE(reused.isSpawned);
         Spawn(fighter);
         ASSERT_TRUE(reused.isSpawned) << "the pool hands out the idle instance";
         SCOPED_TRACE("life " + std::to_string(life));
-        EXPECT_GE(reused.shootCooldown, gun);
-        EXPECT_LE(reused.shootCooldown, 2.f * gun);
-        EXPECT_GE(reused.missileCooldown, launch);
-        EXPECT_LE(reused.missileCooldown, 1.2f * launch);
+        EXPECT_GE(reused.shootCooldown, 2.f);
+        EXPECT_LE(reused.shootCooldown, 4.f);
+        EXPECT_GE(reused.missileCooldown, 30.f);
+        EXPECT_LE(reused.missileCooldown, 36.f);
+        EXPECT_GE(reused.lookAtWaitTime.seconds, 4.f);
+        EXPECT_LE(reused.lookAtWaitTime.seconds, 6.f);
         EXPECT_EQ(reused.shootWaitTime.seconds, reused.shootCooldown);
     }
-    EXPECT_EQ(roster.EnemyCount, kFresh + 6) << "a despawn without a death lowers nothing";
-    EXPECT_EQ(roster.activeEnemiesList.size(), static_cast<std::size_t>(kFresh + 6));
+    EXPECT_EQ(roster.EnemyCount, kFresh + kLives) << "a despawn without a death lowers nothing";
+    EXPECT_EQ(roster.activeEnemiesList.size(), static_cast<std::size_t>(kFresh + kLives));
+}
+
+TEST_F(AIPlaneTest, EffectsOnAPlaneLeaveWithItsDespawnSoTheNextLifeStartsBare) {
+    AddPlayer(Ahead(300.f));
+    const ObjectTemplate& fighter = Enemy();
+    std::vector<SpawnRecord> markers, fires;
+    const ObjectTemplate marker = LoggedTemplate("Marker", markers);
+    const ObjectTemplate fire = LoggedTemplate("Fire", fires);
+    struct Case {
+        const char* what;
+        bool lethalHit;  // else a missile lock puts the marker on it
+    };
+    for (const Case c : {Case{"a lock-on marker", false}, Case{"the dying fire", true}}) {
+        SCOPED_TRACE(c.what);
+        AIPlaneController& plane = Spawn(fighter);
+        plane.fire = &fire;
+        GameObject* effect = nullptr;
+        if (c.lethalHit) {
+            plane.ReduceHealth(plane.maxHealth);
+            ASSERT_FALSE(fires.empty());
+            effect = fires.back().object;
+        } else {
+            effect = pool.Spawn(marker, plane.transform().Position(), Quaternion::Identity(),
+                                &plane.transform());
+        }
+        ASSERT_EQ(effect->transform().Parent(), &plane.transform());
+        clock.Seconds(1.0);
+        // The end-of-run clean-up hands the plane back while the effect still runs.
+        pool.Despawn(plane.gameObject());
+        EXPECT_FALSE(pool.IsSpawned(*effect)) << "the effect went back to the pool with its host";
+        AIPlaneController& again = Spawn(fighter);
+        ASSERT_EQ(&again, &plane) << "the pool hands out the same instance";
+        for (const Transform* child : again.transform().Children()) {
+            EXPECT_NE(child, &effect->transform()) << "the new life still wears the old effect";
+        }
+        pool.Despawn(again.gameObject());
+    }
 }
 
 TEST_F(AIPlaneTest, ItFiresAlongItsNoseOnItsGunCycleWithAVariedSound) {

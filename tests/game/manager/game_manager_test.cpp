@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/rect_transform.h"
+#include "game/director/goal_manager.h"
 #include "game/flow/game_flow_fixture.h"
 
 namespace aero::test {
@@ -60,15 +62,35 @@ TEST_F(GameFlowTest, ChangingToTheCurrentStateDoesNothing) {
     EXPECT_EQ(run().startTime, start);
 }
 
-TEST_F(GameFlowTest, RestartingFromTheEndScreenKeepsTheRecordAndTheScreen) {
+TEST_F(GameFlowTest, RestartingFromTheEndScreenKeepsTheRecordAndClosesTheScoreCard) {
     manager().ChangeState(GameStates::GameStarted);
     run().SetCoins(4);
     manager().ChangeState(GameStates::GameEnded);
     Seconds(5);
+    const RectTransform* card = GoalManager::Instance->scoreCardPanel.Get();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->gameObject().ActiveSelf()) << "the run's end shows the goal's score card";
     manager().ChangeState(GameStates::GameStarted);
     EXPECT_EQ(run().coinCollected, 4);
     EXPECT_NEAR(run().startTime, 5.0 + 2.0 / 60, 1e-4);
-    EXPECT_TRUE(Showing(CanvasID::ENDSCREEN));
+    EXPECT_TRUE(Showing(CanvasID::MAINGAME));
+    EXPECT_FALSE(Showing(CanvasID::ENDSCREEN));
+    EXPECT_FALSE(card->gameObject().ActiveSelf());
+    Seconds(6);
+    EXPECT_FALSE(card->gameObject().ActiveSelf()) << "the card's build-up was stopped, not paused";
+}
+
+TEST_F(GameFlowTest, ARunStartedOverAnyScreenBringsUpTheInGameDisplay) {
+    for (const CanvasID showing : {CanvasID::STARTMENU, CanvasID::SHOP, CanvasID::LEADERBOARD,
+                                   CanvasID::INVENTORY, CanvasID::ENDSCREEN}) {
+        manager().ChangeState(GameStates::MainMenu);
+        screens().Show(showing);
+        // The way the StartGame action starts a run.
+        manager().ChangeState(GameStates::GameStarted);
+        EXPECT_TRUE(Showing(CanvasID::MAINGAME)) << "from screen " << static_cast<int>(showing);
+        EXPECT_FALSE(Showing(showing)) << "from screen " << static_cast<int>(showing);
+        manager().ChangeState(GameStates::GameEnded);
+    }
 }
 
 }  // namespace

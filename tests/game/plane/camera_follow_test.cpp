@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "camera_test_stage.h"
+#include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/input/input_system.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "game/plane/camera_switch.h"
 #include "game/plane/plane_camera.h"
 #include "game/plane/plane_data_list.h"
 #include "scenes/config/game_data.h"
@@ -138,6 +143,58 @@ TEST_F(CameraFollowTest, ZoomsOutOnceAtTheFirstRunAndNotAgain) {
     EXPECT_FALSE(Tweens::IsTweening(*rig.followCamera));
     clock.Seconds(1);
     EXPECT_EQ(LensSize(), 22.f);
+}
+
+TEST_F(CameraFollowTest, TheViewCoversTheSameWorldAcrossTheShortSideOfAnyWindow) {
+    const Vector2 before = Canvas::ScreenSize();
+    Change(GameStates::GameStarted);
+    clock.Seconds(2.1);  // the zoom-out is over: 22 across the short side
+    struct Case {
+        Vector2 screen;
+        float lensSize;  // half the height
+    };
+    const Case cases[] = {
+        {{1280, 720}, 22.f},
+        {{800, 600}, 22.f},
+        {{1080, 1080}, 22.f},
+        {{720, 1280}, 22.f * 1280.f / 720.f},  // portrait: 44 units across, as landscape's height
+        {{1080, 2400}, 22.f * 2400.f / 1080.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screen.x << " x " << c.screen.y);
+        Canvas::SetScreenSize(c.screen.x, c.screen.y);
+        clock.Frames(1);  // a resize shows in the next frame
+        EXPECT_NEAR(LensSize(), c.lensSize, 1e-3f);
+        const float across = 2.f * LensSize() * std::min(c.screen.x / c.screen.y, 1.f);
+        EXPECT_NEAR(across, 44.f, 1e-3f) << "world units across the short side";
+    }
+    Canvas::SetScreenSize(before.x, before.y);
+}
+
+TEST_F(CameraFollowTest, ARunFromTheMenuCutsToThePlaneUnderAVeilThatClears) {
+    Image* veil = rig.cameraSwitch->cutVeil.Get();
+    ASSERT_NE(veil, nullptr);
+    EXPECT_FALSE(veil->gameObject().ActiveSelf()) << "no veil on the menu";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(::testing::Message() << "run " << run);
+        Change(GameStates::GameStarted);
+        const CameraBrain& brain = CameraBrain::Current();
+        EXPECT_FALSE(brain.IsBlending()) << "no sweep from the menu's view";
+        ExpectNear(brain.Output().position, Camera().Position(), "the view is over the plane");
+        ASSERT_TRUE(veil->gameObject().ActiveSelf());
+        EXPECT_LE(veil->color.a, rig.cameraSwitch->cutVeilAlpha);
+        EXPECT_GT(veil->color.a, 0.5f * rig.cameraSwitch->cutVeilAlpha);
+        clock.Seconds(rig.cameraSwitch->cutVeilSeconds + 0.05);
+        EXPECT_FALSE(veil->gameObject().ActiveSelf()) << "cleared";
+
+        Change(GameStates::GameEnded);
+        Change(GameStates::GameStarted);
+        EXPECT_FALSE(veil->gameObject().ActiveSelf())
+            << "a run from the end screen keeps the follow camera: nothing to cover";
+        Change(GameStates::GameEnded);
+        Change(GameStates::MainMenu);
+        clock.Seconds(2);  // back on the stage camera for the next run
+    }
 }
 
 // The follower over the player's plane as the game builds it, flown by its own input.

@@ -109,11 +109,13 @@ TEST_F(PlaneControllerTest, TurningSpeedsUpAndFlyingNearlyStraightSlowsDown) {
     };
     const Case cases[] = {{0.f, -3.f},  {0.24f, -3.f}, {-0.24f, -3.f},
                           {0.25f, 4.f}, {-0.25f, 4.f}, {1.f, 4.f}};
+    // Well inside the limits, so neither clamps the step.
+    const float between = (plane->minForwardSpeed + plane->maxForwardSpeed) / 2.f;
     for (const Case& c : cases) {
-        plane->planeForwardVelocity = 10.f;
+        plane->planeForwardVelocity = between;
         plane->horizontalInputValue = c.h;
         Frames(1);
-        EXPECT_FLOAT_EQ(plane->planeForwardVelocity, 10.f + c.change / 60.f) << "h " << c.h;
+        EXPECT_FLOAT_EQ(plane->planeForwardVelocity, between + c.change / 60.f) << "h " << c.h;
     }
 
     plane->horizontalInputValue = 0.f;

@@ -147,6 +147,29 @@ TEST_F(MainGameUITest, TheGaugeRefillsOverTheCooldownThenPopsOnce) {
     EXPECT_EQ(Fill(), 1.f);
 }
 
+TEST_F(MainGameUITest, OpeningShowsHowFarTheMissileCooldownHasRunAndFillsUntilReady) {
+    struct Case {
+        double sinceLock;  // seconds from the plane's last missile lock to the opening
+        float fill;        // at the opening
+        double readyIn;    // seconds after the opening at which the gauge is full
+    };
+    // The plane's cooldown is 4 s; a fresh plane counts its first cooldown from when it appeared.
+    for (const Case c : {Case{0.0, 0.f, 4.0}, Case{3.0, 0.75f, 1.0}, Case{9.0, 1.f, 0.0}}) {
+        SCOPED_TRACE(::testing::Message() << c.sinceLock << " s after the lock");
+        Close();
+        plane->lastMissileShootTime = static_cast<float>(clock.Now());
+        clock.Seconds(c.sinceLock);
+        Open();
+        EXPECT_NEAR(Fill(), c.fill, 0.01f);
+        if (c.readyIn > 0.0) {
+            clock.Seconds(c.readyIn - 0.1);
+            EXPECT_LT(Fill(), 1.f) << "not ready before the missile is";
+        }
+        clock.Seconds(0.15);
+        EXPECT_EQ(Fill(), 1.f);
+    }
+}
+
 TEST_F(MainGameUITest, AShotWhileFillingRestartsTheGaugeFromEmpty) {
     Open();
     events().OnMissileShoot.Invoke();

@@ -48,7 +48,7 @@ struct Launch {
         mixer->SetFloat(SettingsPanelUI::kMusicVolumeKey, mixerLevel);
         GameObject* screen = CreateUIObject("StartMenuCanvas");
         screen->AddComponent<Canvas>();
-        menu = BuildStartMenu(screen->transform(), engine.Asset<GameEvents>(), mixer);
+        menu = BuildStartMenu(screen->transform(), mixer);
         panel = menu->settingsPanel->GetComponent<SettingsPanelUI>();
         clock.Frames(1);
         menu->OpenSettings();  // the panel wakes and wires its sliders on its first opening

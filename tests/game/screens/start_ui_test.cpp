@@ -58,25 +58,5 @@ TEST_F(StartUITest, TheStartButtonStartsTheRunClosesSettingsAndBringsUpTheDispla
     EXPECT_EQ(hud->healthText->text, std::to_string(PlaneController::Instance->maxHealth));
 }
 
-TEST_F(StartUITest, ARunStartedOverTheStartMenuShowsTheDisplayAndOverOtherScreensKeepsThem) {
-    struct Case {
-        CanvasID showing;
-        CanvasID expected;
-    };
-    const Case cases[] = {
-        {CanvasID::STARTMENU, CanvasID::MAINGAME},
-        {CanvasID::SHOP, CanvasID::SHOP},
-        {CanvasID::LEADERBOARD, CanvasID::LEADERBOARD},
-    };
-    for (const Case& c : cases) {
-        manager().ChangeState(GameStates::MainMenu);
-        screens().Show(c.showing);
-        // The way the StartGame action starts a run.
-        manager().ChangeState(GameStates::GameStarted);
-        EXPECT_TRUE(Showing(c.expected)) << "from screen " << static_cast<int>(c.showing);
-        manager().ChangeState(GameStates::GameEnded);
-    }
-}
-
 }  // namespace
 }  // namespace aero::test

@@ -1,0 +1,42 @@
+#include "app/run_harness.h"
+
+#include "engine/core/engine.h"
+#include "game/flow/game_events.h"
+#include "game/flow/gameloop_data.h"
+
+namespace aero {
+
+RunHarness::RunHarness(Engine& engine, const CommandLine& options,
+                       const std::optional<InputScript>& script, std::ostream& out)
+    : engine_(engine) {
+    if (script) {
+        interface_.emplace(*script);
+    }
+    if (options.logEvents) {
+        log_.emplace(engine.Asset<GameEvents>(), out);
+    }
+    if (options.recordInput) {
+        recorder_.emplace(engine, *options.recordInput);
+    }
+}
+
+void RunHarness::AdvanceTo(double clock) {
+    if (interface_) {
+        interface_->QueueDue(clock);
+    }
+    if (recorder_) {
+        recorder_->BeforeFrame(clock);
+    }
+    engine_.AdvanceTo(clock);
+    if (recorder_) {
+        recorder_->AfterFrame(clock);
+    }
+}
+
+void RunHarness::Finish() {
+    if (log_) {
+        log_->WriteSummary(engine_.Asset<GameloopData>());
+    }
+}
+
+}  // namespace aero
