@@ -28,6 +28,9 @@ void BackendServer::Start() {
     http.log = options_.log;
     http_ = std::make_unique<HttpServer>(*service_, *workers_, http);
     http_->Start();
+    Service::Clock clock = options_.clock ? options_.clock : Service::Clock(WallClockSeconds);
+    sweeper_ = std::make_unique<Sweeper>(*workers_, clock, options_.title.idempotencyKeySeconds,
+                                         options_.title.sweepSeconds);
 }
 
 void BackendServer::Stop() {
@@ -35,10 +38,15 @@ void BackendServer::Stop() {
         http_->Stop();
         finalStats_ = http_->Stats();
     }
+    // The sweeper's round runs on the workers, so it stops before they do.
+    if (sweeper_) {
+        sweeper_->Stop();
+    }
     if (workers_) {
         workers_->Stop();
     }
     http_.reset();
+    sweeper_.reset();
     workers_.reset();
 }
 
@@ -47,7 +55,7 @@ std::uint16_t BackendServer::Port() const {
 }
 
 HttpStats BackendServer::Stats() const {
-    return http_ ? http_->Stats() : HttpStats{};
+    return http_ ? http_->Stats() : finalStats_;
 }
 
 int ImportCatalogFile(Store& store, const TitleSettings& title, const std::string& path) {

@@ -7,6 +7,7 @@
 #include "server/http_server.h"
 #include "server/service.h"
 #include "server/sql.h"
+#include "server/sweeper.h"
 #include "server/title_settings.h"
 #include "server/worker_pool.h"
 
@@ -47,6 +48,7 @@ class BackendServer {
     std::unique_ptr<Service> service_;
     std::unique_ptr<WorkerPool> workers_;
     std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<Sweeper> sweeper_;
     HttpStats finalStats_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <tuple>
 
 #include "server/refusal.h"
@@ -16,23 +15,56 @@ namespace {
 constexpr int kLevels = kBoardLevels;
 constexpr int kShift = kBoardShift;
 
-// One scalar sum per level: the buckets above the caller's within the caller's bucket of the
-// level above ($2 + 2L is the caller's bucket, $3 + 2L the end of that range), and at the top
-// level every bucket above (its end is the largest integer); then the ties ahead at the caller's
-// own score.
-std::string PositionSql() {
-    std::string sql = "SELECT ";
+// The whole read in one statement, so a board read costs one round trip: the caller's row (or
+// a stand-in scoring -1, below everyone, for a caller who has not posted), the caller's position
+// from one range sum per count level plus the ties ahead at the caller's own score, the board's
+// size from the top level, and up to $3 rows on each side of the caller from the order index
+// (each with its arrival in the position column, since a union promises no order).
+// Within its level, the caller's bucket ranges up to the end of the bucket one level up; the
+// top level sums every bucket above.
+std::string WindowSql() {
+    std::string position;
     for (int level = 0; level < kLevels; ++level) {
-        std::string from = "$" + std::to_string(2 + 2 * level);
-        std::string to = "$" + std::to_string(3 + 2 * level);
-        sql += "(SELECT COALESCE(SUM(n), 0) FROM board_counts WHERE statistic = $1 AND level = " +
-               std::to_string(level) + " AND bucket > " + from + " AND bucket < " + to + "), ";
+        std::string shift = std::to_string(kShift * level);
+        std::string range = "bucket > (me.score >> " + shift + ")";
+        if (level + 1 < kLevels) {
+            range += " AND bucket < (((me.score >> " + std::to_string(kShift * (level + 1)) +
+                     ") + 1) << " + std::to_string(kShift) + ")";
+        }
+        position +=
+            "(SELECT COALESCE(SUM(n), 0) FROM board_counts WHERE statistic = $1 AND "
+            "level = " +
+            std::to_string(level) + " AND " + range + ") + ";
     }
-    std::string tie = std::to_string(2 + 2 * kLevels);
-    sql += "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = $" + tie +
-           " AND (reached, account_id) < ($" + std::to_string(3 + 2 * kLevels) + ", $" +
-           std::to_string(4 + 2 * kLevels) + "))";
-    return sql;
+    position +=
+        "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = -me.score AND "
+        "(reached, account_id) < (me.reached, $2))";
+    std::string side =
+        "SELECT * FROM (SELECT {side}, b.account_id, b.score, a.display_name, "
+        "a.country, b.reached, 0 FROM board b JOIN accounts a ON a.id = b.account_id "
+        "WHERE b.statistic = $1 AND (b.neg_score, b.reached, b.account_id) {cmp} "
+        "((SELECT -score FROM me), (SELECT reached FROM me), $2) ORDER BY "
+        "b.neg_score{dir}, b.reached{dir}, b.account_id{dir} LIMIT $3) {name}";
+    auto sideSql = [&side](const char* which, const char* cmp, const char* dir, const char* name) {
+        std::string out = side;
+        for (auto [tag, value] : {std::pair{"{side}", which}, std::pair{"{cmp}", cmp},
+                                  std::pair{"{dir}", dir}, std::pair{"{name}", name}}) {
+            for (std::size_t at = out.find(tag); at != std::string::npos; at = out.find(tag)) {
+                out.replace(at, std::string_view(tag).size(), value);
+            }
+        }
+        return out;
+    };
+    return "WITH me AS (SELECT COALESCE(b.score, -1) AS score, COALESCE(b.reached, 0) AS "
+           "reached, a.display_name, a.country FROM (SELECT 1 AS one) o "
+           "LEFT JOIN accounts a ON a.id = $2 "
+           "LEFT JOIN board b ON b.statistic = $1 AND b.account_id = $2) "
+           "SELECT 0 AS side, $2 AS account_id, me.score, me.display_name, me.country, " +
+           position +
+           " AS position, (SELECT COALESCE(SUM(n), 0) FROM board_counts WHERE statistic = $1 "
+           "AND level = " +
+           std::to_string(kLevels - 1) + ") AS total FROM me UNION ALL " +
+           sideSql("-1", "<", " DESC", "ahead") + " UNION ALL " + sideSql("1", ">", "", "behind");
 }
 
 std::int64_t NextReached(Connection& db) {
@@ -108,14 +140,46 @@ struct Entry {
     std::int64_t score;
     std::string displayName;
     std::string country;
+    std::int64_t reached = 0;
 };
 
-std::vector<Entry> Rows(const SqlResult& r) {
-    std::vector<Entry> rows;
+/// Board order: the higher score, then the earlier arrival, then the smaller id comes first.
+bool Ahead(const Entry& a, const Entry& b) {
+    return std::tuple(-a.score, a.reached, a.accountId) <
+           std::tuple(-b.score, b.reached, b.accountId);
+}
+
+// The caller, where the caller stands, and the nearest rows ahead (nearest first) and behind.
+struct Window {
+    BoardPosition me;
+    Entry self;
+    std::vector<Entry> ahead;
+    std::vector<Entry> behind;
+};
+
+Window ReadWindow(Connection& db, const std::string& statistic, const std::string& accountId,
+                  std::int64_t side) {
+    static const std::string kSql = WindowSql();
+    SqlResult r = db.Run(kSql, {statistic, accountId, side});
+    Window w;
     for (std::size_t i = 0; i < r.Size(); ++i) {
-        rows.push_back({r.Text(i, 0), r.Int(i, 1), r.Text(i, 2), r.Text(i, 3)});
+        Entry e{r.Text(i, 1), r.Int(i, 2), r.Text(i, 3), r.Text(i, 4)};
+        std::int64_t which = r.Int(i, 0);
+        if (which == 0) {
+            w.me.onBoard = e.score >= 0;
+            w.me.position = r.Int(i, 5);
+            w.me.total = r.Int(i, 6);
+            e.score = std::max<std::int64_t>(e.score, 0);
+            w.self = std::move(e);
+        } else {
+            e.reached = r.Int(i, 5);
+            (which < 0 ? w.ahead : w.behind).push_back(std::move(e));
+        }
     }
-    return rows;
+    std::sort(w.ahead.begin(), w.ahead.end(),
+              [](const Entry& a, const Entry& b) { return Ahead(b, a); });
+    std::sort(w.behind.begin(), w.behind.end(), Ahead);
+    return w;
 }
 
 }  // namespace
@@ -145,40 +209,7 @@ protocol::StatisticsAnswer UpdateStatistics(Connection& db, const TitleSettings&
 
 BoardPosition FindPosition(Connection& db, const std::string& statistic,
                            const std::string& accountId) {
-    BoardPosition result;
-    result.total = db.Run(
-                         "SELECT COALESCE(SUM(n), 0) FROM board_counts "
-                         "WHERE statistic = $1 AND level = 2",
-                         {statistic})
-                       .Int(0, 0);
-    SqlResult me =
-        db.Run("SELECT score, reached FROM board WHERE statistic = $1 AND account_id = $2",
-               {statistic, accountId});
-    if (me.Empty()) {
-        result.position = result.total;
-        return result;
-    }
-    std::int64_t score = me.Int(0, 0);
-    std::int64_t reached = me.Int(0, 1);
-    static const std::string kPositionSql = PositionSql();
-    std::vector<SqlParam> params;
-    params.reserve(4 + 2 * kLevels);
-    params.emplace_back(std::in_place_type<std::string>, statistic);
-    for (int level = 0; level < kLevels; ++level) {
-        params.push_back(score >> (kShift * level));
-        params.push_back(level + 1 < kLevels ? ((score >> (kShift * (level + 1))) + 1) << kShift
-                                             : std::numeric_limits<std::int64_t>::max());
-    }
-    params.push_back(-score);
-    params.push_back(reached);
-    params.push_back(accountId);
-    SqlResult ahead = db.Run(kPositionSql, params);
-    result.onBoard = true;
-    result.position = 0;
-    for (int column = 0; column <= kLevels; ++column) {
-        result.position += ahead.Int(0, column);
-    }
-    return result;
+    return ReadWindow(db, statistic, accountId, 0).me;
 }
 
 protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& title,
@@ -192,55 +223,17 @@ protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& ti
         throw Refusal(ErrorCode::BadRequest, "maxResults must be between 1 and " +
                                                  std::to_string(title.maxLeaderboardRows) + ".");
     }
-    const std::string& statistic = request.statisticName;
-    BoardPosition me = FindPosition(db, statistic, accountId);
+    // Up to maxResults - 1 rows on each side covers the window wherever the clipping puts it.
+    Window w = ReadWindow(db, request.statisticName, accountId, request.maxResults - 1);
+    const BoardPosition& me = w.me;
     std::int64_t rows = me.total + (me.onBoard ? 0 : 1);
     std::int64_t want = std::min<std::int64_t>(request.maxResults, rows);
     std::int64_t start = std::clamp<std::int64_t>(me.position - (want - 1) / 2, 0, rows - want);
-    std::int64_t above = me.position - start;
-    std::int64_t below = want - above - 1;
-
-    static constexpr const char* kColumns =
-        "SELECT b.account_id, b.score, a.display_name, a.country, b.neg_score, b.reached "
-        "FROM board b JOIN accounts a ON a.id = b.account_id ";
-    std::vector<Entry> before;
-    std::vector<Entry> after;
-    Entry self{accountId, 0, "", ""};
-    if (me.onBoard) {
-        SqlResult mine =
-            db.Run(std::string(kColumns) + "WHERE b.statistic = $1 AND b.account_id = $2",
-                   {statistic, accountId});
-        self = Rows(mine).front();
-        SqlParam neg = mine.Int(0, 4);
-        SqlParam reached = mine.Int(0, 5);
-        if (above > 0) {
-            before = Rows(db.Run(std::string(kColumns) +
-                                     "WHERE b.statistic = $1 AND (b.neg_score, b.reached, "
-                                     "b.account_id) < ($2, $3, $4) ORDER BY b.neg_score DESC, "
-                                     "b.reached DESC, b.account_id DESC LIMIT $5",
-                                 {statistic, neg, reached, accountId, above}));
-        }
-        if (below > 0) {
-            after = Rows(db.Run(std::string(kColumns) +
-                                    "WHERE b.statistic = $1 AND (b.neg_score, b.reached, "
-                                    "b.account_id) > ($2, $3, $4) ORDER BY b.neg_score, "
-                                    "b.reached, b.account_id LIMIT $5",
-                                {statistic, neg, reached, accountId, below}));
-        }
-    } else {
-        SqlResult account =
-            db.Run("SELECT display_name, country FROM accounts WHERE id = $1", {accountId});
-        if (!account.Empty()) {
-            self.displayName = account.Text(0, 0);
-            self.country = account.Text(0, 1);
-        }
-        if (above > 0) {
-            before = Rows(db.Run(std::string(kColumns) +
-                                     "WHERE b.statistic = $1 ORDER BY b.neg_score DESC, "
-                                     "b.reached DESC, b.account_id DESC LIMIT $2",
-                                 {statistic, above}));
-        }
-    }
+    std::size_t above = static_cast<std::size_t>(me.position - start);
+    std::size_t below = static_cast<std::size_t>(want) - above - 1;
+    std::vector<Entry> before(w.ahead.begin(), w.ahead.begin() + std::min(above, w.ahead.size()));
+    std::vector<Entry> after(w.behind.begin(), w.behind.begin() + std::min(below, w.behind.size()));
+    const Entry& self = w.self;
     std::reverse(before.begin(), before.end());
     protocol::LeaderboardAnswer answer;
     std::int64_t position = me.position - static_cast<std::int64_t>(before.size());

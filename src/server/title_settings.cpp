@@ -47,6 +47,8 @@ TitleSettings LoadTitleSettings(const std::string& path) {
         Read(j, "statisticPostCap", s.statisticPostCap);
         Read(j, "defaultCatalog", s.defaultCatalog);
         Read(j, "tokenLifetimeSeconds", s.tokenLifetimeSeconds);
+        Read(j, "idempotencyKeySeconds", s.idempotencyKeySeconds);
+        Read(j, "sweepSeconds", s.sweepSeconds);
         Read(j, "tokenRatePerSecond", s.tokenRatePerSecond);
         Read(j, "addressRatePerSecond", s.addressRatePerSecond);
         Read(j, "burst", s.burst);
@@ -54,8 +56,9 @@ TitleSettings LoadTitleSettings(const std::string& path) {
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(path + ": " + e.what());
     }
-    if (s.tokenLifetimeSeconds <= 0 || s.tokenRatePerSecond <= 0 || s.addressRatePerSecond <= 0 ||
-        s.burst < 1 || s.maxLeaderboardRows < 1 || s.statisticPostCap < 1) {
+    if (s.tokenLifetimeSeconds <= 0 || s.idempotencyKeySeconds <= 0 || s.sweepSeconds <= 0 ||
+        s.tokenRatePerSecond <= 0 || s.addressRatePerSecond <= 0 || s.burst < 1 ||
+        s.maxLeaderboardRows < 1 || s.statisticPostCap < 1) {
         throw std::runtime_error(path + ": a lifetime, rate, cap or row count is not positive");
     }
     return s;

@@ -24,6 +24,11 @@ struct TitleSettings {
     std::int64_t statisticPostCap = 1000000;
     std::string defaultCatalog = "Shop";
     std::int64_t tokenLifetimeSeconds = 24 * 3600;
+    /// How long a request key keeps its first answer; a client retries within seconds, so a
+    /// day is ample, and older keys are swept away.
+    std::int64_t idempotencyKeySeconds = 24 * 3600;
+    /// How often expired sessions and old request keys are swept from the database.
+    double sweepSeconds = 60;
     /// Requests per second allowed to one session token and to one client address, with bursts
     /// of `burst` requests.
     double tokenRatePerSecond = 20;
