@@ -1,7 +1,9 @@
 // Seeds a board of N players on a store, then measures the around-player read and purchase
 // throughput. Usage:
-//   bench_server_store --db URL [--players N] [--wallets N] [--tokens FILE]
+//   bench_server_store --db URL [--players N] [--wallets N] [--tokens FILE] [--reads-only]
 // --tokens writes session tokens of seeded players, one a line, for the HTTP benchmark.
+// --reads-only measures the around-player read again on a database seeded before with the same
+// --players, so one seeding serves several runs.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -100,8 +102,16 @@ int main(int argc, char** argv) {
     long players = 1'000'000;
     long wallets = 100'000;
     std::string tokensFile;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool readsOnly = false;
+    for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
+        if (flag == "--reads-only") {
+            readsOnly = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            break;
+        }
         if (flag == "--db")
             url = argv[i + 1];
         if (flag == "--players")
@@ -110,6 +120,7 @@ int main(int argc, char** argv) {
             wallets = std::stol(argv[i + 1]);
         if (flag == "--tokens")
             tokensFile = argv[i + 1];
+        ++i;
     }
     if (url.empty()) {
         std::fprintf(stderr, "usage: %s --db URL [--players N] [--wallets N] [--tokens FILE]\n",
@@ -120,11 +131,13 @@ int main(int argc, char** argv) {
     auto store = OpenStore(url);
     auto db = store->Open();
     Migrate(*db);
-    auto t0 = Clock::now();
-    Seed(*db, players, std::min(wallets, players));
-    std::printf("seeded %ld players, %ld wallets on %s in %.1f s\n", players, wallets,
-                store->Describe().c_str(),
-                std::chrono::duration<double>(Clock::now() - t0).count());
+    if (!readsOnly) {
+        auto t0 = Clock::now();
+        Seed(*db, players, std::min(wallets, players));
+        std::printf("seeded %ld players, %ld wallets on %s in %.1f s\n", players, wallets,
+                    store->Describe().c_str(),
+                    std::chrono::duration<double>(Clock::now() - t0).count());
+    }
 
     TitleSettings title;
     title.currencies["CN"].grantCap = 1000;
@@ -132,10 +145,9 @@ int main(int argc, char** argv) {
     std::vector<double> micros;
     for (int k = 0; k < 20000; ++k) {
         std::string id = AccountId(1 + static_cast<long>(rng() % players));
+        // As the service reads it: one statement, outside any transaction.
         auto start = Clock::now();
-        Transaction tx(*db, false);
         auto answer = AroundPlayer(*db, title, id, {"XP", 10});
-        tx.Commit();
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
         if (answer.entries.size() != 10) {
             std::fprintf(stderr, "window of %zu rows\n", answer.entries.size());
@@ -144,6 +156,9 @@ int main(int argc, char** argv) {
     }
     std::printf("around-player (10 rows) over %ld players: p50 %.3f ms, p99 %.3f ms\n", players,
                 Percentile(micros, 0.5) / 1000, Percentile(micros, 0.99) / 1000);
+    if (readsOnly) {
+        return 0;
+    }
 
     for (int clients : {16, 64}) {
         std::atomic<long> done{0}, refused{0};

@@ -7,13 +7,15 @@
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
+#include <charconv>
 #include <chrono>
-#include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "protocol/messages.h"
+#include "server/log_buffer.h"
 
 namespace aero::server {
 
@@ -26,35 +28,46 @@ namespace {
 
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr std::uint32_t kHeaderLimit = 8 * 1024;
-
-void StderrLine(std::string_view line) {
-    std::string text(line);
-    text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
+constexpr auto kLogFlushEvery = std::chrono::milliseconds(200);
 
 }  // namespace
+
+// One network thread with a loop of its own: a connection stays on the loop that accepted it,
+// so its handlers never need a strand and the loops share no scheduler lock. The thread's log
+// lines gather in its own buffer.
+struct IoLoop {
+    net::io_context io{1};
+    net::executor_work_guard<net::io_context::executor_type> work{io.get_executor()};
+    net::steady_timer flushTimer{io};
+    LogBuffer log;
+    std::thread thread;
+
+    void FlushLater() {
+        flushTimer.expires_after(kLogFlushEvery);
+        flushTimer.async_wait([this](beast::error_code ec) {
+            if (!ec) {
+                log.Flush();
+                FlushLater();
+            }
+        });
+    }
+};
 
 struct HttpServer::Impl {
     Service& service;
     WorkerPool& workers;
     Options options;
-    net::io_context io;
+    std::vector<std::unique_ptr<IoLoop>> loops;
+    std::size_t nextLoop = 0;
     net::io_context acceptIo;
-    std::optional<net::executor_work_guard<net::io_context::executor_type>> ioWork;
     tcp::acceptor acceptor{acceptIo};
-    std::vector<std::thread> ioThreads;
     std::thread acceptThread;
     std::atomic<bool> stopping{false};
     std::atomic<int> inFlight{0};
     std::atomic<std::uint64_t> accepted{0}, served{0}, requests{0};
     std::uint16_t port = 0;
 
-    Impl(Service& s, WorkerPool& w, Options o) : service(s), workers(w), options(std::move(o)) {
-        if (!options.log) {
-            options.log = StderrLine;
-        }
-    }
+    Impl(Service& s, WorkerPool& w, Options o) : service(s), workers(w), options(std::move(o)) {}
 
     void Accept();
 };
@@ -63,8 +76,8 @@ namespace {
 
 class Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(tcp::socket socket, HttpServer::Impl& server)
-        : stream_(std::move(socket)), server_(server) {
+    Session(tcp::socket socket, HttpServer::Impl& server, IoLoop& loop)
+        : stream_(std::move(socket)), server_(server), loop_(loop) {
         beast::error_code ec;
         auto endpoint = stream_.socket().remote_endpoint(ec);
         peer_ = ec ? "?" : endpoint.address().to_string();
@@ -142,15 +155,7 @@ class Session : public std::enable_shared_from_this<Session> {
         res_.keep_alive(keepAlive_ && !server_.stopping);
         res_.body() = std::move(answer.body);
         res_.prepare_payload();
-        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                          std::chrono::steady_clock::now() - started_)
-                          .count();
-        std::string line = method_ + " " + path_ + " " + std::to_string(answer.status) + " " +
-                           std::to_string(micros) + "us";
-        if (!answer.failure.empty()) {
-            line += " failure: " + answer.failure.substr(0, 200);
-        }
-        server_.options.log(line);
+        Log(answer);
         ++server_.requests;
         if (!served_) {
             served_ = true;
@@ -158,6 +163,26 @@ class Session : public std::enable_shared_from_this<Session> {
         }
         http::async_write(stream_, res_,
                           beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
+    }
+
+    void Log(const ServiceAnswer& answer) {
+        auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - started_)
+                          .count();
+        char numbers[48];
+        char* end = std::to_chars(numbers, numbers + 16, answer.status).ptr;
+        *end++ = ' ';
+        end = std::to_chars(end, numbers + sizeof numbers, micros).ptr;
+        line_.assign(method_).append(" ").append(path_).append(" ");
+        line_.append(numbers, end).append("us");
+        if (!answer.failure.empty()) {
+            line_.append(" failure: ").append(answer.failure.substr(0, 200));
+        }
+        if (server_.options.log) {
+            server_.options.log(line_);
+        } else {
+            loop_.log.Add(line_);
+        }
     }
 
     void OnWrite(beast::error_code ec, std::size_t) {
@@ -176,12 +201,14 @@ class Session : public std::enable_shared_from_this<Session> {
 
     beast::tcp_stream stream_;
     HttpServer::Impl& server_;
+    IoLoop& loop_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> res_;
     std::string peer_;
     std::string method_;
     std::string path_;
+    std::string line_;
     bool keepAlive_ = true;
     bool served_ = false;
     std::chrono::steady_clock::time_point started_;
@@ -190,7 +217,9 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 void HttpServer::Impl::Accept() {
-    acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    IoLoop& loop = *loops[nextLoop];
+    nextLoop = (nextLoop + 1) % loops.size();
+    acceptor.async_accept(loop.io, [this, &loop](beast::error_code ec, tcp::socket socket) {
         if (ec) {
             if (ec == net::error::operation_aborted || stopping) {
                 return;
@@ -198,7 +227,10 @@ void HttpServer::Impl::Accept() {
         } else {
             ++accepted;
             socket.set_option(tcp::no_delay(true), ec);
-            std::make_shared<Session>(std::move(socket), *this)->Start();
+            // The session starts on its own loop's thread, which owns its handlers from then on.
+            net::post(loop.io, [this, &loop, socket = std::move(socket)]() mutable {
+                std::make_shared<Session>(std::move(socket), *this, loop)->Start();
+            });
         }
         Accept();
     });
@@ -232,9 +264,12 @@ void HttpServer::Start() {
                                  std::to_string(s.options.port) + ": " + ec.message());
     }
     s.port = s.acceptor.local_endpoint().port();
-    s.ioWork.emplace(s.io.get_executor());
     for (int i = 0; i < std::max(1, s.options.ioThreads); ++i) {
-        s.ioThreads.emplace_back([&s] { s.io.run(); });
+        IoLoop& loop = *s.loops.emplace_back(std::make_unique<IoLoop>());
+        if (!s.options.log) {
+            loop.FlushLater();
+        }
+        loop.thread = std::thread([&loop] { loop.io.run(); });
     }
     s.Accept();
     s.acceptThread = std::thread([&s] { s.acceptIo.run(); });
@@ -257,12 +292,16 @@ void HttpServer::Stop(double drainSeconds) {
     while (s.inFlight > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    s.ioWork.reset();
-    s.io.stop();
-    for (std::thread& t : s.ioThreads) {
-        t.join();
+    for (auto& loop : s.loops) {
+        loop->work.reset();
+        loop->io.stop();
     }
-    s.ioThreads.clear();
+    for (auto& loop : s.loops) {
+        if (loop->thread.joinable()) {
+            loop->thread.join();
+        }
+        loop->log.Flush();
+    }
 }
 
 std::uint16_t HttpServer::Port() const {

@@ -22,7 +22,7 @@ struct HttpStats {
 /// HTTP/1.1 on Boost.Beast: the acceptor runs on a thread of its own, so a flood of connections
 /// never queues behind requests; connections are served asynchronously by a few I/O threads, so
 /// an idle keep-alive connection costs no thread; each request's database work goes to the
-/// worker pool and its answer comes back to the connection's strand.
+/// worker pool and its answer comes back to the connection's own loop.
 class HttpServer {
   public:
     using LogSink = std::function<void(std::string_view line)>;
@@ -31,7 +31,7 @@ class HttpServer {
         std::string host = "127.0.0.1";
         std::uint16_t port = 0;  // 0: any free port
         int ioThreads = 2;
-        LogSink log;  // one line per request; empty: standard error
+        LogSink log;  // one line per request; empty: standard error, gathered per thread
     };
 
     HttpServer(Service& service, WorkerPool& workers, Options options);

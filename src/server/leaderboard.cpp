@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <tuple>
 
 #include "server/refusal.h"
@@ -18,11 +19,16 @@ constexpr int kShift = kBoardShift;
 // The whole read in one statement, so a board read costs one round trip: the caller's row (or
 // a stand-in scoring -1, below everyone, for a caller who has not posted), the caller's position
 // from one range sum per count level plus the ties ahead at the caller's own score, the board's
-// size from the top level, and up to $3 rows on each side of the caller from the order index
-// (each with its arrival in the position column, since a union promises no order).
+// size from the top level, and up to `side` rows on each side of the caller from the order index
+// (each with its arrival in the position column, since a union promises no order), read from
+// the order index alone.
 // Within its level, the caller's bucket ranges up to the end of the bucket one level up; the
 // top level sums every bucket above.
-std::string WindowSql() {
+//
+// The row limit is written into the statement, one of a few sizes the server picks, never a
+// value of the request: PostgreSQL plans a prepared statement once for any parameter, and with
+// an unknown limit it plans for a tenth of the board and hands the walk to parallel workers.
+std::string WindowSql(std::int64_t side) {
     std::string position;
     for (int level = 0; level < kLevels; ++level) {
         std::string shift = std::to_string(kShift * level);
@@ -39,16 +45,18 @@ std::string WindowSql() {
     position +=
         "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = -me.score AND "
         "(reached, account_id) < (me.reached, $2))";
-    std::string side =
-        "SELECT * FROM (SELECT {side}, b.account_id, b.score, a.display_name, "
+    std::string sideTemplate =
+        "SELECT * FROM (SELECT {side}, b.account_id, -b.neg_score, a.display_name, "
         "a.country, b.reached, 0 FROM board b JOIN accounts a ON a.id = b.account_id "
         "WHERE b.statistic = $1 AND (b.neg_score, b.reached, b.account_id) {cmp} "
         "((SELECT -score FROM me), (SELECT reached FROM me), $2) ORDER BY "
-        "b.neg_score{dir}, b.reached{dir}, b.account_id{dir} LIMIT $3) {name}";
-    auto sideSql = [&side](const char* which, const char* cmp, const char* dir, const char* name) {
-        std::string out = side;
-        for (auto [tag, value] : {std::pair{"{side}", which}, std::pair{"{cmp}", cmp},
-                                  std::pair{"{dir}", dir}, std::pair{"{name}", name}}) {
+        "b.neg_score{dir}, b.reached{dir}, b.account_id{dir} LIMIT {limit}) {name}";
+    std::string limit = std::to_string(side);
+    auto sideSql = [&](const char* which, const char* cmp, const char* dir, const char* name) {
+        std::string out = sideTemplate;
+        for (auto [tag, value] :
+             {std::pair{"{side}", which}, std::pair{"{cmp}", cmp}, std::pair{"{dir}", dir},
+              std::pair{"{name}", name}, std::pair{"{limit}", limit.c_str()}}) {
             for (std::size_t at = out.find(tag); at != std::string::npos; at = out.find(tag)) {
                 out.replace(at, std::string_view(tag).size(), value);
             }
@@ -157,10 +165,30 @@ struct Window {
     std::vector<Entry> behind;
 };
 
+// At least `rows` rows on each side: exactly that many up to 31, then 63, 127, ... 1023, so a
+// connection prepares only a few shapes of the statement.
 Window ReadWindow(Connection& db, const std::string& statistic, const std::string& accountId,
-                  std::int64_t side) {
-    static const std::string kSql = WindowSql();
-    SqlResult r = db.Run(kSql, {statistic, accountId, side});
+                  std::int64_t rows) {
+    static constexpr std::int64_t kExact = 32;
+    static constexpr int kShapes = kExact + 5;
+    static const auto kSql = [] {
+        std::array<std::string, kShapes> sql;
+        for (int k = 0; k < kShapes; ++k) {
+            sql[k] = WindowSql(k < kExact ? k : (kExact << (k - kExact + 1)) - 1);
+        }
+        return sql;
+    }();
+    std::size_t size = static_cast<std::size_t>(std::max<std::int64_t>(rows, 0));
+    if (rows >= kExact) {
+        size = kExact;
+        while (size < kShapes && (kExact << (size - kExact + 1)) - 1 < rows) {
+            ++size;
+        }
+    }
+    if (size >= kShapes) {
+        throw std::invalid_argument("a board window of " + std::to_string(rows) + " rows a side");
+    }
+    SqlResult r = db.Run(kSql[size], {statistic, accountId});
     Window w;
     for (std::size_t i = 0; i < r.Size(); ++i) {
         Entry e{r.Text(i, 1), r.Int(i, 2), r.Text(i, 3), r.Text(i, 4)};

@@ -78,7 +78,7 @@ class PostgresConnection : public Connection {
         Check(res.get(), sql);
     }
 
-    void Begin(bool) override { Script("BEGIN"); }
+    void Begin(bool write) override { Script(write ? "BEGIN" : "BEGIN READ ONLY"); }
 
   private:
     const std::string& Prepare(std::string_view sql) {

@@ -25,6 +25,9 @@ constexpr std::size_t kMaxString = 256;
 struct Operation {
     bool needsSession = true;
     bool mutating = false;
+    /// A read whose statements may each see the database as it is when it runs: it needs no
+    /// transaction, which saves its two round trips on a remote database.
+    bool ownSnapshots = false;
     std::function<nlohmann::json(Connection&, const std::string& account, std::int64_t now)> run;
 };
 
@@ -56,33 +59,36 @@ Operation Prepare(const std::string& path, const std::string& body, const TitleS
     const TitleSettings* t = &title;
     if (path == p::kLoginPath) {
         auto req = Parse<p::LoginRequest>(body);
-        return {false, true, [t, req](Connection& db, const std::string&, std::int64_t now) {
+        return {false, true, false, [t, req](Connection& db, const std::string&, std::int64_t now) {
                     return nlohmann::json(Login(db, *t, req, now));
                 }};
     }
     if (path == p::kDisplayNamePath) {
         auto req = Parse<p::DisplayNameRequest>(body);
-        return {true, true, [req](Connection& db, const std::string& account, std::int64_t) {
+        return {true, true, false, [req](Connection& db, const std::string& account, std::int64_t) {
                     return nlohmann::json(SetDisplayName(db, account, req));
                 }};
     }
     if (path == p::kRecoveryPath) {
         // The password is hashed here, before the transaction, and never kept in the request.
         auto credentials = PrepareRecovery(Parse<p::RecoveryRequest>(body));
-        return {true, true,
+        return {true, true, false,
                 [credentials](Connection& db, const std::string& account, std::int64_t) {
                     return nlohmann::json(AddRecovery(db, account, credentials));
                 }};
     }
     if (path == p::kLeaderboardPath) {
         auto req = Parse<p::LeaderboardRequest>(body);
-        return {true, false, [t, req](Connection& db, const std::string& account, std::int64_t) {
+        // The session check and the board's one statement need no common snapshot.
+        return {true, false, true,
+                [t, req](Connection& db, const std::string& account, std::int64_t) {
                     return nlohmann::json(AroundPlayer(db, *t, account, req));
                 }};
     }
     if (path == p::kStatisticsPath) {
         auto req = Parse<p::StatisticsRequest>(body);
-        return {true, true, [t, req](Connection& db, const std::string& account, std::int64_t) {
+        return {true, true, false,
+                [t, req](Connection& db, const std::string& account, std::int64_t) {
                     return nlohmann::json(UpdateStatistics(db, *t, account, req));
                 }};
     }
@@ -90,25 +96,27 @@ Operation Prepare(const std::string& path, const std::string& body, const TitleS
         if (!body.empty()) {
             p::ParseBody<nlohmann::json>(body);
         }
-        return {true, false, [](Connection& db, const std::string& account, std::int64_t) {
+        return {true, false, false, [](Connection& db, const std::string& account, std::int64_t) {
                     return nlohmann::json(GetInventory(db, account));
                 }};
     }
     if (path == p::kAddCurrencyPath) {
         auto req = Parse<p::AddCurrencyRequest>(body);
-        return {true, true, [t, req](Connection& db, const std::string& account, std::int64_t now) {
+        return {true, true, false,
+                [t, req](Connection& db, const std::string& account, std::int64_t now) {
                     return nlohmann::json(AddCurrency(db, *t, account, req, now));
                 }};
     }
     if (path == p::kCatalogPath) {
         auto req = Parse<p::CatalogRequest>(body);
-        return {true, false, [t, req](Connection& db, const std::string&, std::int64_t) {
+        return {true, false, false, [t, req](Connection& db, const std::string&, std::int64_t) {
                     return nlohmann::json(GetCatalog(db, *t, req));
                 }};
     }
     if (path == p::kPurchasePath) {
         auto req = Parse<p::PurchaseRequest>(body);
-        return {true, true, [t, req](Connection& db, const std::string& account, std::int64_t now) {
+        return {true, true, false,
+                [t, req](Connection& db, const std::string& account, std::int64_t now) {
                     return nlohmann::json(Purchase(db, *t, account, req, now));
                 }};
     }
@@ -129,6 +137,10 @@ bool ValidKey(const std::string& key) {
 
 ServiceAnswer RunOnce(Connection& db, const Operation& op, const ServiceRequest& request,
                       const std::string& path, std::int64_t now) {
+    if (op.ownSnapshots) {
+        std::string account = op.needsSession ? Authenticate(db, request.token, now) : "";
+        return {200, op.run(db, account, now).dump(), 0, {}};
+    }
     Transaction tx(db, op.mutating);
     std::string account = op.needsSession ? Authenticate(db, request.token, now) : "";
     if (!op.mutating || request.idempotencyKey.empty() || !op.needsSession) {

@@ -13,7 +13,8 @@ std::int64_t DeleteBatches(Connection& db, const char* sql, std::int64_t before,
     std::int64_t total = 0;
     for (int round = 0; round < limits.batches; ++round) {
         Transaction tx(db, true);
-        std::int64_t deleted = static_cast<std::int64_t>(db.Run(sql, {before, limits.batch}).Size());
+        std::int64_t deleted =
+            static_cast<std::int64_t>(db.Run(sql, {before, limits.batch}).Size());
         tx.Commit();
         total += deleted;
         if (deleted < limits.batch) {
@@ -41,8 +42,7 @@ SweepCounts SweepExpired(Connection& db, std::int64_t now, std::int64_t keySecon
     return counts;
 }
 
-Sweeper::Sweeper(WorkerPool& workers, Clock clock, std::int64_t keySeconds,
-                 double intervalSeconds)
+Sweeper::Sweeper(WorkerPool& workers, Clock clock, std::int64_t keySeconds, double intervalSeconds)
     : workers_(workers),
       clock_(std::move(clock)),
       keySeconds_(keySeconds),

@@ -61,6 +61,9 @@ TitleSettings LoadTitleSettings(const std::string& path) {
         s.maxLeaderboardRows < 1 || s.statisticPostCap < 1) {
         throw std::runtime_error(path + ": a lifetime, rate, cap or row count is not positive");
     }
+    if (s.maxLeaderboardRows > 1000) {
+        throw std::runtime_error(path + ": maxLeaderboardRows is above 1000");
+    }
     return s;
 }
 

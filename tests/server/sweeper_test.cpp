@@ -51,7 +51,8 @@ TEST_P(SweeperTest, DeletesWhatExpiredInBoundedBatchesAndKeepsTheRest) {
                    {"s" + std::to_string(offset), kNow + offset});
     }
     // Age of each key at now; a key exactly kKeySeconds old has served its time.
-    for (std::int64_t age : {std::int64_t{500}, std::int64_t{300}, kKeySeconds, kKeySeconds - 1, std::int64_t{0}}) {
+    for (std::int64_t age :
+         {std::int64_t{500}, std::int64_t{300}, kKeySeconds, kKeySeconds - 1, std::int64_t{0}}) {
         conn_->Run(
             "INSERT INTO idempotency (account_id, key, operation, status, body, created_at) "
             "VALUES ('A', $1, '/v1/currency/add', 200, '{}', $2)",
