@@ -2,32 +2,45 @@
 # HTTP throughput and latency of the leaderboard read at 256 and 2048 keep-alive connections.
 #   tools/bench-server-http.sh DB_URL TOKENS_FILE [SECONDS]
 # DB_URL must hold a board seeded by bench_server_store_bench --tokens TOKENS_FILE.
+# WORKERS, IO_THREADS, WRK_THREADS and CONNECTIONS (a list) override the defaults below.
+# A fresh server serves each connection count, so its closing count of connections served
+# (one of them the readiness probe) belongs to that run alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 db=${1:?database URL}
 tokens=${2:?tokens file}
 seconds=${3:-10}
-port=$((20000 + RANDOM % 20000))
-title=$(mktemp)
-echo '{"tokenRatePerSecond":1e9,"addressRatePerSecond":1e9,"burst":1e9}' >"$title"
-chmod 644 "$title"
+workers=${WORKERS:-16}
+io_threads=${IO_THREADS:-4}
+wrk_threads=${WRK_THREADS:-4}
+work=$(mktemp -d)
+chmod 755 "$work"
+trap 'rm -rf "$work"' EXIT
+echo '{"tokenRatePerSecond":1e9,"addressRatePerSecond":1e9,"burst":1e9}' >"$work/title.json"
+chmod 644 "$work/title.json"
+# As root the server runs as nobody; setpriv, unlike runuser, keeps the raised open-file limit.
 run=()
-[[ $(id -u) -eq 0 ]] && run=(runuser -u nobody --)
+[[ $(id -u) -eq 0 ]] && run=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 ulimit -n "$(ulimit -Hn)"
-"${run[@]}" bash -c "exec build/release/aerolancet-server --db '$db' \
-    --listen 127.0.0.1:$port --title '$title' --workers 16 --io-threads 4" \
-    2> >(grep -v '^POST ' >&2) &
-server=$!
-for _ in $(seq 100); do
-    curl -sf "http://127.0.0.1:$port/healthz" >/dev/null 2>&1 && break
-    sleep 0.1
+for connections in ${CONNECTIONS:-256 2048}; do
+    port=$((20000 + RANDOM % 20000))
+    log="$work/server-$connections.log"
+    touch "$log"
+    chmod 666 "$log"
+    "${run[@]}" build/release/aerolancet-server --db "$db" --listen "127.0.0.1:$port" \
+        --title "$work/title.json" --workers "$workers" --io-threads "$io_threads" 2>"$log" &
+    server=$!
+    for _ in $(seq 100); do
+        curl -sf "http://127.0.0.1:$port/healthz" >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    echo "== $connections connections, $seconds s ($workers workers, $io_threads I/O threads," \
+        "load average $(cut -d' ' -f1 /proc/loadavg))"
+    TOKENS=$tokens wrk -t "$wrk_threads" -c "$connections" -d "${seconds}s" --timeout 10s \
+        --latency -s bench/server/leaderboard.lua "http://127.0.0.1:$port" |
+        grep -E 'Requests/sec|50%|99%|Socket errors|requests in|Non-2xx' || true
+    kill -TERM "$server"
+    wait "$server" || true
+    grep -E '^aerolancet-server: stopped' "$log" | sed 's/^aerolancet-server: stopped; /server: /'
+    grep -vE '^(aerolancet-server:|(GET|POST) .* 200 [0-9]+us$)' "$log" | head -5 || true
 done
-for connections in 256 2048; do
-    echo "== $connections connections, $seconds s"
-    TOKENS=$tokens wrk -t 4 -c "$connections" -d "${seconds}s" --timeout 10s --latency \
-        -s bench/server/leaderboard.lua "http://127.0.0.1:$port" |
-        grep -E 'Requests/sec|50%|99%|Socket errors|requests in|Non-2xx'
-done
-kill -TERM "$server"
-wait "$server" || true
-rm -f "$title"

@@ -1,4 +1,5 @@
 // aerolancet-server: the backend service as a program of its own.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -45,6 +46,13 @@ int main(int argc, char** argv) {
             std::cout << "imported " << count << " items into catalog \""
                       << cl.options.title.defaultCatalog << "\" of " << store->Describe() << "\n";
             return 0;
+        }
+        // Every connection holds a descriptor; the usual soft limit of 1024 would refuse the
+        // database files once a thousand players are connected.
+        if (rlimit files{};
+            getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+            files.rlim_cur = files.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &files);
         }
         // The signals are taken by sigwait below, never by a thread of the server.
         sigset_t signals;

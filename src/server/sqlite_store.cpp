@@ -12,6 +12,19 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// Reads map the file instead of copying each page through a read call, and each connection
+// keeps its hot pages; this is what lets many readers run side by side.
+constexpr const char* kPragmas =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
+    "PRAGMA mmap_size=4294967296; PRAGMA cache_size=-16384";
+
+void ConfigureLibrary() {
+    // Memory statistics take one process-wide lock on every allocation, which the readers of
+    // several workers would queue on. Refused (and harmless) once the library is in use.
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 class SqliteConnection : public Connection {
   public:
     SqliteConnection(const std::string& path, std::shared_ptr<std::mutex> writeLock)
@@ -25,7 +38,7 @@ class SqliteConnection : public Connection {
             throw StoreError("cannot open " + path + ": " + message, false);
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON");
+        Script(kPragmas);
     }
 
     ~SqliteConnection() override {
@@ -169,6 +182,7 @@ class SqliteConnection : public Connection {
 }  // namespace
 
 SqliteStore::SqliteStore(std::string path) : path_(std::move(path)) {
+    ConfigureLibrary();
     if (path_.empty() || path_ == ":memory:") {
         throw std::invalid_argument("sqlite: needs a file path, got \"" + path_ + "\"");
     }
