@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 db=${1:?database URL}
 tokens=${2:?tokens file}
 seconds=${3:-10}
-workers=${WORKERS:-16}
+# SQLite's readers share one file in this process: beyond about one worker per free core they
+# only queue on each other. PostgreSQL does the work in its own processes, so more help.
+if [[ $db == sqlite:* ]]; then workers=${WORKERS:-8}; else workers=${WORKERS:-16}; fi
 io_threads=${IO_THREADS:-4}
 wrk_threads=${WRK_THREADS:-4}
 work=$(mktemp -d)
@@ -23,17 +25,25 @@ run=()
 [[ $(id -u) -eq 0 ]] && run=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 ulimit -n "$(ulimit -Hn)"
 for connections in ${CONNECTIONS:-256 2048}; do
-    port=$((20000 + RANDOM % 20000))
     log="$work/server-$connections.log"
     touch "$log"
     chmod 666 "$log"
-    "${run[@]}" build/release/aerolancet-server --db "$db" --listen "127.0.0.1:$port" \
+    "${run[@]}" build/release/aerolancet-server --db "$db" --listen 127.0.0.1:0 \
         --title "$work/title.json" --workers "$workers" --io-threads "$io_threads" 2>"$log" &
     server=$!
-    for _ in $(seq 100); do
-        curl -sf "http://127.0.0.1:$port/healthz" >/dev/null 2>&1 && break
+    # A free port the server picked itself, read from its first line.
+    port=
+    for _ in $(seq 300); do
+        port=$(sed -n 's/^aerolancet-server: serving on 127.0.0.1:\([0-9]*\) .*/\1/p' "$log")
+        [[ -n $port ]] && curl -sf "http://127.0.0.1:$port/healthz" >/dev/null 2>&1 && break
+        kill -0 "$server" 2>/dev/null || break
         sleep 0.1
     done
+    if [[ -z $port ]]; then
+        echo "the server did not start:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
     echo "== $connections connections, $seconds s ($workers workers, $io_threads I/O threads," \
         "load average $(cut -d' ' -f1 /proc/loadavg))"
     TOKENS=$tokens wrk -t "$wrk_threads" -c "$connections" -d "${seconds}s" --timeout 10s \
