@@ -139,6 +139,25 @@ TEST_P(LeaderboardTest, PositionsAgreeWithACountOverManyBuckets) {
         EXPECT_EQ(pos.position, static_cast<std::int64_t>(i));
         EXPECT_EQ(pos.total, 120);
     }
+    // Windows of every shape the read prepares, near the top, in the middle and at the bottom,
+    // against the slice of the counted order.
+    TitleSettings wide = title;
+    wide.maxLeaderboardRows = 200;
+    for (int rows : {1, 2, 10, 33, 64, 130}) {
+        for (std::int64_t caller : {0, 1, 59, 118, 119}) {
+            auto answer = AroundPlayer(*db, wide, all.Text(caller, 0), {"XP", rows});
+            std::int64_t want = std::min<std::int64_t>(rows, 120);
+            std::int64_t start = std::clamp<std::int64_t>(caller - (want - 1) / 2, 0, 120 - want);
+            ASSERT_EQ(static_cast<std::int64_t>(answer.entries.size()), want)
+                << "rows " << rows << ", caller " << caller;
+            for (std::int64_t k = 0; k < want; ++k) {
+                const auto& e = answer.entries[k];
+                EXPECT_EQ(e.position, start + k) << "rows " << rows << ", caller " << caller;
+                EXPECT_EQ(e.accountId, all.Text(start + k, 0))
+                    << "rows " << rows << ", caller " << caller << ", row " << k;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardTest,
