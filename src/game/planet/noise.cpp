@@ -111,7 +111,8 @@ void Noise::Randomize(int seed) {
         _random[i + RandomSize] = _random[i];
     }
     for (std::size_t n = 0; n < _random.size(); ++n) {
-        gradientOf_[n] = static_cast<std::uint8_t>(_random[n] % 12);
+        gradientWord_[n] =
+            static_cast<std::uint64_t>(_random[n] % 12) << 56 | 0x0080808080808080ULL;
     }
     inner_.resize(static_cast<std::size_t>(detail::kInnerSide * detail::kInnerSide));
     for (int j = 0; j < detail::kInnerSide; ++j) {
@@ -208,7 +209,7 @@ void Noise::Evaluate(const float* x, const float* y, const float* z, float* out,
                      Path path) const {
     if (path == Path::Vector && VectorPathAvailable()) {
         // Adding −0 leaves every float as it is, negative zero included (+0 would not).
-        detail::EvaluateNoiseAvx2(inner_.data(), gradientOf_.data(), x, y, z, out, count, 1.0f,
+        detail::EvaluateNoiseAvx2(inner_.data(), gradientWord_.data(), x, y, z, out, count, 1.0f,
                                   {-0.0f, -0.0f, -0.0f});
         return;
     }
@@ -220,8 +221,8 @@ void Noise::Evaluate(const float* x, const float* y, const float* z, float* out,
 void Noise::Evaluate(const float* x, const float* y, const float* z, float* out, std::size_t count,
                      float frequency, Vector3 offset) const {
     if (VectorPathAvailable()) {
-        detail::EvaluateNoiseAvx2(inner_.data(), gradientOf_.data(), x, y, z, out, count, frequency,
-                                  offset);
+        detail::EvaluateNoiseAvx2(inner_.data(), gradientWord_.data(), x, y, z, out, count,
+                                  frequency, offset);
         return;
     }
     for (std::size_t n = 0; n < count; ++n) {

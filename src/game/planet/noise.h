@@ -62,8 +62,9 @@ class Noise {
     void Randomize(int seed);
 
     std::vector<std::int32_t> _random;
-    /// _random[n] % 12 for every n, the gradient a hashed corner ends at.
-    std::array<std::uint8_t, 2 * RandomSize> gradientOf_{};
+    /// For every n the gradient a hashed corner ends at, _random[n] % 12, in the top byte of a
+    /// 64-bit word whose other bytes are 0x80: the vector path's byte shuffle index for it.
+    std::array<std::uint64_t, 2 * RandomSize> gradientWord_{};
     /// The hash's two inner steps in one: entry j × 257 + k is _random[j + _random[k]], for j
     /// and k from 0 to 256 (a cell index plus a corner offset).
     std::vector<std::uint8_t> inner_;
@@ -74,9 +75,9 @@ namespace detail {
 /// Rows and columns of Noise's folded inner hash table.
 inline constexpr int kInnerSide = Noise::RandomSize + 1;
 
-/// The AVX2 batch over the folded inner hash table and the gradient of every outer entry, at
-/// each point × frequency + offset; any count.
-void EvaluateNoiseAvx2(const std::uint8_t* inner, const std::uint8_t* gradientOf, const float* x,
+/// The AVX2 batch over the folded inner hash table and the gradient word of every outer entry,
+/// at each point × frequency + offset; any count.
+void EvaluateNoiseAvx2(const std::uint8_t* inner, const std::uint64_t* gradientWord, const float* x,
                        const float* y, const float* z, float* out, std::size_t count,
                        float frequency, Vector3 offset);
 

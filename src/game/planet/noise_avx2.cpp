@@ -54,15 +54,13 @@ struct GradientTables {
                                                _mm256_shuffle_epi8(t.low[axis], next)));
 }
 
-[[gnu::target("avx2")]] inline __m256d Contribution(const Corner& c, __m128i gradient,
+[[gnu::target("avx2")]] inline __m256d Contribution(const Corner& c, __m256i top,
                                                     const GradientTables& t) {
-    // Each 64-bit lane looks its entry up into its top byte and the byte below it.
-    const __m256i entry = _mm256_cvtepu32_epi64(gradient);
-    const __m256i top =
-        _mm256_or_si256(_mm256_slli_epi64(entry, 56), _mm256_set1_epi64x(0x0080808080808080LL));
+    // Each 64-bit lane holds its entry in its top byte (the other bytes shuffle to zero); one
+    // byte lower gives the index of the byte below it.
     const __m256i next =
-        _mm256_or_si256(_mm256_slli_epi64(entry, 48),
-                        _mm256_set1_epi64x(static_cast<long long>(0x8000808080808080ULL)));
+        _mm256_or_si256(_mm256_srli_epi64(top, 8),
+                        _mm256_set1_epi64x(static_cast<long long>(0x8000000000000000ULL)));
 
     __m256d r = _mm256_sub_pd(_mm256_set1_pd(0.6), _mm256_mul_pd(c.u, c.u));
     r = _mm256_sub_pd(r, _mm256_mul_pd(c.v, c.v));
@@ -89,19 +87,23 @@ struct Scaling {
     return _mm256_cvtps_pd(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(from), frequency), offset));
 }
 
-/// Bits of a chunk key that hold the folded inner index (at most 257 × 257 − 1).
+/// Bits of a key that hold the folded inner index (at most 257 × 257 − 1).
 constexpr int kInnerBits = 17;
 
-/// Points a chunk holds: the hash of a whole chunk runs as one scalar loop between the two
-/// vector passes, so its loads overlap each other instead of stalling the vector work.
-constexpr int kChunk = 64;
+/// Groups of four points in flight: a group is located, its hash looked up kLag groups later and
+/// its noise summed kLag groups after that, so the scalar hash loads of one group overlap the
+/// vector arithmetic of others instead of stalling it.
+constexpr int kLag = 4;
+constexpr int kRing = 16;
+static_assert(2 * kLag < kRing && (kRing & (kRing - 1)) == 0);
 
-struct Chunk {
-    alignas(32) double u[kChunk], v[kChunk], w[kChunk];
-    /// Per corner and point: the folded inner index in the low bits, the outer table index
-    /// above them, so the hash loop reads one word for both.
-    alignas(16) std::int32_t key[4][kChunk];
-    alignas(16) std::int32_t gradient[4][kChunk];
+struct Ring {
+    alignas(32) double u[kRing * 4], v[kRing * 4], w[kRing * 4];
+    /// Per point and corner: the folded inner index in the low bits, the outer table index
+    /// above them, so the hash step reads one word for both.
+    alignas(16) std::int32_t key[kRing][4][4];
+    /// Per point and corner: the gradient's byte shuffle word (see Noise).
+    alignas(32) std::uint64_t gradient[kRing][4][4];
 };
 
 /// The second and third corners' offsets by the order of the first corner's coordinates.
@@ -124,11 +126,11 @@ struct Simplex {
     return s;
 }
 
-/// First pass over four points at `at`: the first corner and every corner's table indices.
+/// First step for the group in `slot`: the first corner and every corner's table indices.
 [[gnu::target("avx2"), gnu::always_inline]] inline void Locate(const Scaling& scaling,
                                                                const float* xs, const float* ys,
-                                                               const float* zs, Chunk& chunk,
-                                                               int at) {
+                                                               const float* zs, Ring& ring,
+                                                               int slot) {
     const __m256d x = Scaled(xs, scaling.frequency, scaling.x);
     const __m256d y = Scaled(ys, scaling.frequency, scaling.y);
     const __m256d z = Scaled(zs, scaling.frequency, scaling.z);
@@ -142,9 +144,9 @@ struct Simplex {
         _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(i, j), k), _mm256_set1_pd(Noise::G3));
     const Corner c0{_mm256_sub_pd(x, _mm256_sub_pd(i, t)), _mm256_sub_pd(y, _mm256_sub_pd(j, t)),
                     _mm256_sub_pd(z, _mm256_sub_pd(k, t))};
-    _mm256_store_pd(chunk.u + at, c0.u);
-    _mm256_store_pd(chunk.v + at, c0.v);
-    _mm256_store_pd(chunk.w + at, c0.w);
+    _mm256_store_pd(ring.u + 4 * slot, c0.u);
+    _mm256_store_pd(ring.v + 4 * slot, c0.v);
+    _mm256_store_pd(ring.w + 4 * slot, c0.w);
     const Simplex o = Order(c0);
 
     // The outer index ii + offset, and the folded inner index (jj + offset) × 257 + kk + offset.
@@ -155,9 +157,9 @@ struct Simplex {
     const __m128i one = _mm_set1_epi32(1);
     const __m128i row = _mm_set1_epi32(kInnerSide);
     const __m128i base = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(jj, 8), jj), kk);
-    const auto store = [&chunk, at](int corner, __m128i outer, __m128i innerIndex) {
+    const auto store = [&ring, slot](int corner, __m128i outer, __m128i innerIndex) {
         const __m128i key = _mm_or_si128(_mm_slli_epi32(outer, kInnerBits), innerIndex);
-        _mm_store_si128(reinterpret_cast<__m128i*>(chunk.key[corner] + at), key);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ring.key[slot][corner]), key);
     };
     store(0, ii, base);
     store(1, _mm_sub_epi32(ii, Narrow(o.i1)),
@@ -169,12 +171,27 @@ struct Simplex {
     store(3, _mm_add_epi32(ii, one), _mm_add_epi32(base, _mm_add_epi32(row, one)));
 }
 
-/// Last pass over four points at `at`: the four contributions, summed in corner order.
-[[gnu::target("avx2"), gnu::always_inline]] inline void Sum(const Chunk& chunk, int at,
+/// Second step: the sixteen hash lookups of the group in `slot`, plain scalar loads.
+[[gnu::always_inline]] inline void Hash(const std::uint8_t* inner,
+                                        const std::uint64_t* gradientWord, Ring& ring, int slot) {
+    const std::int32_t* key = &ring.key[slot][0][0];
+    std::uint64_t* gradient = &ring.gradient[slot][0][0];
+    for (int n = 0; n < 16; ++n) {
+        const auto k = static_cast<std::uint32_t>(key[n]);
+        gradient[n] = gradientWord[(k >> kInnerBits) + inner[k & ((1u << kInnerBits) - 1)]];
+    }
+}
+
+[[gnu::target("avx2")]] inline __m256i Word(const Ring& ring, int slot, int corner) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(ring.gradient[slot][corner]));
+}
+
+/// Last step for the group in `slot`: the four contributions, summed in corner order.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Sum(const Ring& ring, int slot,
                                                             const GradientTables& tables,
                                                             float* out) {
-    const Corner c0{_mm256_load_pd(chunk.u + at), _mm256_load_pd(chunk.v + at),
-                    _mm256_load_pd(chunk.w + at)};
+    const Corner c0{_mm256_load_pd(ring.u + 4 * slot), _mm256_load_pd(ring.v + 4 * slot),
+                    _mm256_load_pd(ring.w + 4 * slot)};
     const Simplex o = Order(c0);
     const __m256d g3 = _mm256_set1_pd(Noise::G3);
     const __m256d f3 = _mm256_set1_pd(Noise::F3);
@@ -187,46 +204,14 @@ struct Simplex {
                     _mm256_add_pd(_mm256_sub_pd(c0.w, Offset(o.k2)), f3)};
     const Corner c3{_mm256_sub_pd(c0.u, half), _mm256_sub_pd(c0.v, half),
                     _mm256_sub_pd(c0.w, half)};
-    const auto gradient = [&chunk, at](int corner) {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(chunk.gradient[corner] + at));
-    };
-    __m256d sum = Contribution(c0, gradient(0), tables);
-    sum = _mm256_add_pd(sum, Contribution(c1, gradient(1), tables));
-    sum = _mm256_add_pd(sum, Contribution(c2, gradient(2), tables));
-    sum = _mm256_add_pd(sum, Contribution(c3, gradient(3), tables));
+    __m256d sum = Contribution(c0, Word(ring, slot, 0), tables);
+    sum = _mm256_add_pd(sum, Contribution(c1, Word(ring, slot, 1), tables));
+    sum = _mm256_add_pd(sum, Contribution(c2, Word(ring, slot, 2), tables));
+    sum = _mm256_add_pd(sum, Contribution(c3, Word(ring, slot, 3), tables));
     _mm_storeu_ps(out, _mm_mul_ps(_mm256_cvtpd_ps(sum), _mm_set1_ps(32.0f)));
 }
 
-/// A whole chunk of `count` points (a multiple of 4, at most kChunk).
-[[gnu::target("avx2")]] void EvaluateChunk(const std::uint8_t* inner,
-                                           const std::uint8_t* gradientOf, const Scaling& scaling,
-                                           const GradientTables& tables, const float* x,
-                                           const float* y, const float* z, float* out, int count,
-                                           Chunk& chunk) {
-    for (int at = 0; at < count; at += 4) {
-        Locate(scaling, x + at, y + at, z + at, chunk, at);
-    }
-    for (int corner = 0; corner < 4; ++corner) {
-        const std::int32_t* key = chunk.key[corner];
-        std::int32_t* gradient = chunk.gradient[corner];
-        for (int n = 0; n < count; ++n) {
-            const auto k = static_cast<std::uint32_t>(key[n]);
-            gradient[n] = gradientOf[(k >> kInnerBits) + inner[k & ((1u << kInnerBits) - 1)]];
-        }
-    }
-    for (int at = 0; at < count; at += 4) {
-        Sum(chunk, at, tables, out + at);
-    }
-}
-
-}  // namespace
-
-[[gnu::target("avx2")]] void EvaluateNoiseAvx2(const std::uint8_t* inner,
-                                               const std::uint8_t* gradientOf, const float* x,
-                                               const float* y, const float* z, float* out,
-                                               std::size_t count, float frequency, Vector3 offset) {
-    const Scaling scaling{_mm_set1_ps(frequency), _mm_set1_ps(offset.x), _mm_set1_ps(offset.y),
-                          _mm_set1_ps(offset.z)};
+[[gnu::target("avx2")]] GradientTables LoadTables() {
     const GradientBytes& bytes = Bytes();
     GradientTables tables;
     for (int a = 0; a < 3; ++a) {
@@ -235,23 +220,46 @@ struct Simplex {
         tables.low[a] = _mm256_broadcastsi128_si256(
             _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.low[a])));
     }
-    Chunk chunk;
-    std::size_t n = 0;
-    for (; n + kChunk <= count; n += kChunk) {
-        EvaluateChunk(inner, gradientOf, scaling, tables, x + n, y + n, z + n, out + n, kChunk,
-                      chunk);
+    return tables;
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] void EvaluateNoiseAvx2(const std::uint8_t* inner,
+                                               const std::uint64_t* gradientWord, const float* x,
+                                               const float* y, const float* z, float* out,
+                                               std::size_t count, float frequency, Vector3 offset) {
+    const Scaling scaling{_mm_set1_ps(frequency), _mm_set1_ps(offset.x), _mm_set1_ps(offset.y),
+                          _mm_set1_ps(offset.z)};
+    const GradientTables tables = LoadTables();
+    const auto groups = static_cast<std::ptrdiff_t>((count + 3) / 4);
+    const auto whole = static_cast<std::ptrdiff_t>(count / 4);
+    // The last few points padded to a whole group; the padding's results are dropped.
+    alignas(16) float px[4] = {}, py[4] = {}, pz[4] = {}, last[4];
+    const std::size_t left = count % 4;
+    std::copy_n(x + 4 * whole, left, px);
+    std::copy_n(y + 4 * whole, left, py);
+    std::copy_n(z + 4 * whole, left, pz);
+    Ring ring;
+    for (std::ptrdiff_t g = 0; g < groups + 2 * kLag; ++g) {
+        if (g < groups) {
+            const int slot = static_cast<int>(g & (kRing - 1));
+            if (g < whole) {
+                Locate(scaling, x + 4 * g, y + 4 * g, z + 4 * g, ring, slot);
+            } else {
+                Locate(scaling, px, py, pz, ring, slot);
+            }
+        }
+        const std::ptrdiff_t h = g - kLag;
+        if (h >= 0 && h < groups) {
+            Hash(inner, gradientWord, ring, static_cast<int>(h & (kRing - 1)));
+        }
+        const std::ptrdiff_t s = h - kLag;
+        if (s >= 0) {
+            Sum(ring, static_cast<int>(s & (kRing - 1)), tables, s < whole ? out + 4 * s : last);
+        }
     }
-    if (n < count) {
-        // The last few points padded to whole registers; the padding's results are dropped.
-        alignas(16) float px[kChunk] = {}, py[kChunk] = {}, pz[kChunk] = {}, result[kChunk];
-        const std::size_t left = count - n;
-        std::copy_n(x + n, left, px);
-        std::copy_n(y + n, left, py);
-        std::copy_n(z + n, left, pz);
-        const int padded = static_cast<int>((left + 3) / 4 * 4);
-        EvaluateChunk(inner, gradientOf, scaling, tables, px, py, pz, result, padded, chunk);
-        std::copy_n(result, left, out + n);
-    }
+    std::copy_n(last, left, out + 4 * whole);
 }
 
 }  // namespace aero::PlanetGeneration::detail
