@@ -12,9 +12,9 @@
 namespace aero::PlanetGeneration {
 namespace {
 
-// Rows per task: small enough that all cores share even one face, big enough that handing out
-// work costs nothing next to it.
-constexpr int kRowsPerBand = 16;
+// Rows per task: small enough that the cores finish together (a 256-row face is 32 tasks), big
+// enough that handing out work costs nothing next to it.
+constexpr int kRowsPerBand = 8;
 
 }  // namespace
 
@@ -82,63 +82,74 @@ std::vector<Planet::Band> Planet::Bands() const {
 }
 
 void Planet::GenerateMesh() {
-    const std::vector<TerrainFace*> faces = ActiveFaces();
-    for (TerrainFace* face : faces) {
-        face->BeginMesh();
-    }
-    const std::vector<Band> bands = Bands();
-    const int workers = WorkerCount(buildThreads);
-    std::vector<ShapeWorkspace> workspaces(static_cast<std::size_t>(workers));
-    // One range per band, folded together afterwards: min and max do not care about order.
-    std::vector<MinMax> ranges(bands.size());
-    ParallelFor(static_cast<int>(bands.size()), workers, [&](int task, int worker) {
-        const Band& band = bands[static_cast<std::size_t>(task)];
-        band.face->BuildMeshRows(band.firstRow, band.endRow, ranges[static_cast<std::size_t>(task)],
-                                 workspaces[static_cast<std::size_t>(worker)]);
-    });
-    for (const MinMax& range : ranges) {
-        if (range.Min() > range.Max()) {
-            continue;  // a band of no vertices
-        }
-        shapeGenerator.elevationMinMax.AddValue(range.Min());
-        shapeGenerator.elevationMinMax.AddValue(range.Max());
-    }
-    ParallelFor(static_cast<int>(bands.size()), workers, [&bands](int task, int) {
-        const Band& band = bands[static_cast<std::size_t>(task)];
-        band.face->BuildNormalRows(band.firstRow, band.endRow);
-    });
-    const std::vector<std::uint32_t> triangles = TerrainFace::Triangles(resolution);
-    ParallelFor(static_cast<int>(faces.size()), workers, [&](int task, int) {
-        faces[static_cast<std::size_t>(task)]->FinishMesh(triangles);
-    });
-    colorGenerator.UpdateElevation(shapeGenerator.elevationMinMax);
+    Build(true, false);
 }
 
 void Planet::GenerateColors() {
     colorGenerator.UpdateColors();
+    Build(false, true);
+}
+
+void Planet::Build(bool shape, bool colours) {
     const std::vector<TerrainFace*> faces = ActiveFaces();
-    for (TerrainFace* face : faces) {
-        face->BeginUVs();
-    }
-    const std::vector<Band> bands = Bands();
+    const auto faceCount = static_cast<int>(faces.size());
     const int workers = WorkerCount(buildThreads);
-    std::vector<ShapeWorkspace> workspaces(static_cast<std::size_t>(workers));
-    ParallelFor(static_cast<int>(bands.size()), workers, [&](int task, int worker) {
-        const Band& band = bands[static_cast<std::size_t>(task)];
-        band.face->BuildUVRows(band.firstRow, band.endRow, colorGenerator,
-                               workspaces[static_cast<std::size_t>(worker)]);
+    ParallelFor(faceCount, workers, [&](int task, int) {
+        TerrainFace& face = *faces[static_cast<std::size_t>(task)];
+        if (shape) {
+            face.BeginMesh(!colours);
+        }
+        if (colours) {
+            face.BeginUVs();
+        }
     });
-    for (TerrainFace* face : faces) {
-        face->FinishUVs();
+    const std::vector<Band> bands = Bands();
+    const auto bandCount = static_cast<int>(bands.size());
+    std::vector<ShapeWorkspace> workspaces(static_cast<std::size_t>(workers));
+    // One range per band, folded together afterwards: min and max do not care about order.
+    std::vector<MinMax> ranges(bands.size());
+    ParallelFor(bandCount, workers, [&](int task, int worker) {
+        const Band& band = bands[static_cast<std::size_t>(task)];
+        band.face->BuildRows(
+            band.firstRow, band.endRow, shape ? &ranges[static_cast<std::size_t>(task)] : nullptr,
+            colours ? &colorGenerator : nullptr, workspaces[static_cast<std::size_t>(worker)]);
+    });
+    if (shape) {
+        for (const MinMax& range : ranges) {
+            if (range.Min() > range.Max()) {
+                continue;  // a band of no vertices
+            }
+            shapeGenerator.elevationMinMax.AddValue(range.Min());
+            shapeGenerator.elevationMinMax.AddValue(range.Max());
+        }
+        ParallelFor(bandCount, workers, [&](int task, int worker) {
+            const Band& band = bands[static_cast<std::size_t>(task)];
+            band.face->BuildNormalRows(band.firstRow, band.endRow,
+                                       workspaces[static_cast<std::size_t>(worker)]);
+        });
+    }
+    const std::vector<std::uint32_t> triangles =
+        shape ? TerrainFace::Triangles(resolution) : std::vector<std::uint32_t>{};
+    ParallelFor(faceCount, workers, [&](int task, int) {
+        TerrainFace& face = *faces[static_cast<std::size_t>(task)];
+        if (shape) {
+            face.FinishMesh(triangles);
+        }
+        if (colours) {
+            face.FinishUVs();
+        }
+    });
+    if (shape) {
+        colorGenerator.UpdateElevation(shapeGenerator.elevationMinMax);
     }
 }
 
 void Planet::GeneratePlanet() {
     Initialize();
-    GenerateMesh();
-    GenerateColors();
+    colorGenerator.UpdateColors();
+    // Shape and biome coordinates in one pass over the points.
+    Build(true, true);
 }
-
 void Planet::OnShapeSettingsUpdated() {
     if (autoUpdate) {
         Initialize();

@@ -76,6 +76,9 @@ class Planet : public Behaviour {
         int endRow;
     };
     std::vector<Band> Bands() const;
+    /// Builds the active faces' shape (vertices, normals, the elevation range), their biome
+    /// coordinates, or both, on buildThreads threads.
+    void Build(bool shape, bool colours);
     std::vector<TerrainFace*> ActiveFaces() const;
 };
 

@@ -25,6 +25,11 @@ struct ShapeWorkspace {
     std::vector<float> first, layer, elevation;
     /// The filters' own space, and one more float a point for the biome noise.
     std::vector<float> scratch;
+    /// The two triangles' normals of a grid cell, for two rows of cells while normals are built.
+    struct Cell {
+        Vector3 adc, abd;
+    };
+    std::vector<Cell> cells;
 };
 
 /// Turns points on the unit sphere into points on the planet's surface through the layers of a

@@ -38,27 +38,42 @@ void TerrainFace::FillRow(int y, ShapeWorkspace& workspace) const {
 void TerrainFace::ConstructMesh() {
     ShapeWorkspace workspace(static_cast<std::size_t>(resolution));
     BeginMesh();
-    BuildMeshRows(0, resolution, shapeGenerator->elevationMinMax, workspace);
-    BuildNormalRows(0, resolution);
+    BuildRows(0, resolution, &shapeGenerator->elevationMinMax, nullptr, workspace);
+    BuildNormalRows(0, resolution, workspace);
     FinishMesh();
 }
 
-void TerrainFace::BeginMesh() {
+void TerrainFace::BeginMesh(bool keepUVs) {
     const std::size_t count =
         static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution);
     vertices_.resize(count);
     normals_.resize(count);
-    keptUV_ = mesh->UV();
+    if (keepUVs) {
+        keptUV_ = mesh->UV();
+    }
 }
 
-void TerrainFace::BuildMeshRows(int firstRow, int endRow, MinMax& range,
-                                ShapeWorkspace& workspace) {
+void TerrainFace::BuildRows(int firstRow, int endRow, MinMax* range,
+                            const ColorGenerator* colorGenerator, ShapeWorkspace& workspace) {
     const auto r = static_cast<std::size_t>(resolution);
     for (int y = firstRow; y < endRow; ++y) {
         FillRow(y, workspace);
-        shapeGenerator->CalculatePointsOnPlanet(
-            workspace.x.data(), workspace.y.data(), workspace.z.data(), r,
-            vertices_.data() + static_cast<std::size_t>(y) * r, range, workspace);
+        const std::size_t first = static_cast<std::size_t>(y) * r;
+        if (range) {
+            shapeGenerator->CalculatePointsOnPlanet(workspace.x.data(), workspace.y.data(),
+                                                    workspace.z.data(), r, vertices_.data() + first,
+                                                    *range, workspace);
+        }
+        if (colorGenerator) {
+            float* percent = workspace.elevation.data();
+            colorGenerator->BiomePercentFromPoints(workspace.x.data(), workspace.y.data(),
+                                                   workspace.z.data(), r, percent,
+                                                   workspace.scratch.data());
+            Vector2* row = uv_.data() + first;
+            for (std::size_t x = 0; x < r; ++x) {
+                row[x] = {percent[x], 0};
+            }
+        }
     }
 }
 
@@ -75,7 +90,7 @@ std::vector<std::uint32_t> TerrainFace::Triangles(int resolution) {
     return triangles;
 }
 
-void TerrainFace::BuildNormalRows(int firstRow, int endRow) {
+void TerrainFace::BuildNormalRows(int firstRow, int endRow, ShapeWorkspace& workspace) {
     // Gathered rather than scattered, so that bands of rows can be done at once: cell (cx, cy)
     // with corners a (cx, cy), b (cx + 1, cy), c (cx, cy + 1), d (cx + 1, cy + 1) holds the
     // triangles (a, d, c) and (a, b, d), and a vertex sums those of the up to four cells around
@@ -83,11 +98,10 @@ void TerrainFace::BuildNormalRows(int firstRow, int endRow) {
     const int r = resolution;
     const int cells = r - 1;
     const Vector3* p = vertices_.data();
-    struct Cell {
-        Vector3 adc, abd;
-    };
-    std::vector<Cell> below(static_cast<std::size_t>(cells)), above(below.size());
-    const auto row = [&](int cy, std::vector<Cell>& out) {
+    workspace.cells.resize(2 * static_cast<std::size_t>(cells));
+    ShapeWorkspace::Cell* below = workspace.cells.data();
+    ShapeWorkspace::Cell* above = below + cells;
+    const auto row = [&](int cy, ShapeWorkspace::Cell* out) {
         for (int cx = 0; cx < cells; ++cx) {
             const Vector3 a = p[cx + cy * r], b = p[cx + 1 + cy * r];
             const Vector3 c = p[cx + (cy + 1) * r], d = p[cx + 1 + (cy + 1) * r];
@@ -148,28 +162,12 @@ void TerrainFace::FinishMesh(const std::vector<std::uint32_t>& triangles) {
 void TerrainFace::UpdateUVs(const ColorGenerator& colorGenerator) {
     ShapeWorkspace workspace(static_cast<std::size_t>(resolution));
     BeginUVs();
-    BuildUVRows(0, resolution, colorGenerator, workspace);
+    BuildRows(0, resolution, nullptr, &colorGenerator, workspace);
     FinishUVs();
 }
 
 void TerrainFace::BeginUVs() {
     uv_.resize(static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution));
-}
-
-void TerrainFace::BuildUVRows(int firstRow, int endRow, const ColorGenerator& colorGenerator,
-                              ShapeWorkspace& workspace) {
-    const auto r = static_cast<std::size_t>(resolution);
-    for (int y = firstRow; y < endRow; ++y) {
-        FillRow(y, workspace);
-        float* percent = workspace.elevation.data();
-        colorGenerator.BiomePercentFromPoints(workspace.x.data(), workspace.y.data(),
-                                              workspace.z.data(), r, percent,
-                                              workspace.scratch.data());
-        Vector2* row = uv_.data() + static_cast<std::size_t>(y) * r;
-        for (std::size_t x = 0; x < r; ++x) {
-            row[x] = {percent[x], 0};
-        }
-    }
 }
 
 void TerrainFace::FinishUVs() {

@@ -18,8 +18,8 @@ class ColorGenerator;
 /// pushed onto the sphere and then out to the planet's surface.
 ///
 /// ConstructMesh and UpdateUVs do the whole face on the calling thread. A planet that spreads
-/// its faces over threads calls the pieces instead: Begin, then Build for disjoint row ranges
-/// (from any threads at once), then Finish, each time on one thread.
+/// its faces over threads calls the pieces instead: Begin, then BuildRows for disjoint row
+/// ranges (from any threads at once), then BuildNormalRows the same way, then Finish.
 class TerrainFace {
   public:
     TerrainFace(ShapeGenerator& shapeGenerator, std::shared_ptr<Mesh> mesh, int resolution,
@@ -31,24 +31,25 @@ class TerrainFace {
     /// Vertex x + y × resolution before the planet's shape is applied.
     Vector3 PointOnUnitSphere(int x, int y) const;
 
-    void BeginMesh();
-    /// Rows [firstRow, endRow) of vertices; their elevations go to `range`.
-    void BuildMeshRows(int firstRow, int endRow, MinMax& range, ShapeWorkspace& workspace);
+    /// Makes room for the vertices and normals; keepUVs keeps the mesh's coordinates for a
+    /// shape-only rebuild.
+    void BeginMesh(bool keepUVs = true);
+    void BeginUVs();
+    /// Rows [firstRow, endRow): their vertices when `range` is given (their elevations go to
+    /// it), their biome coordinates when `colorGenerator` is, from one pass over the points.
+    void BuildRows(int firstRow, int endRow, MinMax* range, const ColorGenerator* colorGenerator,
+                   ShapeWorkspace& workspace);
     /// Rows [firstRow, endRow) of normals, once every vertex is built: each the normalised sum
     /// of the area-weighted normals of the triangles around it.
-    void BuildNormalRows(int firstRow, int endRow);
+    void BuildNormalRows(int firstRow, int endRow, ShapeWorkspace& workspace);
     /// Hands vertices, normals and `triangles` (Triangles(resolution)) to the mesh.
     void FinishMesh(const std::vector<std::uint32_t>& triangles);
     void FinishMesh();
+    void FinishUVs();
 
     /// The triangle list every face of this resolution shares: per grid cell, (v, v + r + 1,
     /// v + r) and (v, v + 1, v + r + 1).
     static std::vector<std::uint32_t> Triangles(int resolution);
-
-    void BeginUVs();
-    void BuildUVRows(int firstRow, int endRow, const ColorGenerator& colorGenerator,
-                     ShapeWorkspace& workspace);
-    void FinishUVs();
 
     ShapeGenerator* shapeGenerator;
     std::shared_ptr<Mesh> mesh;
