@@ -20,12 +20,16 @@ struct Corner {
     return _mm256_castsi256_si128(lows);
 }
 
-/// The two top bytes of the double (±1.0 or 0.0) each gradient entry has on each axis: the
-/// gradient becomes a double with two byte shuffles, no conversion.
+/// Each gradient entry's component on each axis as the top byte of a double whose other bytes
+/// are zero: ±2⁻¹⁵ (0x3f or 0xbf) or 0, one byte shuffle from a hashed entry. The dot product
+/// and the contributions then come out 2⁻¹⁵ times the plain ones, bit for bit, since scaling
+/// by a power of two is exact and commutes with rounding while nothing underflows (the smallest
+/// contributions stay hundreds of binary orders above that), and the sum is scaled back once.
 struct GradientBytes {
-    alignas(16) std::uint8_t high[3][16];
-    alignas(16) std::uint8_t low[3][16];
+    alignas(16) std::uint8_t top[3][16];
 };
+
+constexpr double kGradientScale = 32768.0;
 
 const GradientBytes& Bytes() {
     static const GradientBytes bytes = [] {
@@ -33,9 +37,7 @@ const GradientBytes& Bytes() {
         for (std::size_t g = 0; g < Noise::Grad3.size(); ++g) {
             for (std::size_t axis = 0; axis < 3; ++axis) {
                 const int value = Noise::Grad3[g][axis];
-                // 1.0 is 0x3ff0 followed by zeros, −1.0 is 0xbff0 and so on.
-                b.high[axis][g] = value == 0 ? 0x00 : value > 0 ? 0x3f : 0xbf;
-                b.low[axis][g] = value == 0 ? 0x00 : 0xf0;
+                b.top[axis][g] = value == 0 ? 0x00 : value > 0 ? 0x3f : 0xbf;
             }
         }
         return b;
@@ -44,33 +46,25 @@ const GradientBytes& Bytes() {
 }
 
 struct GradientTables {
-    __m256i high[3];
-    __m256i low[3];
+    __m256i top[3];
 };
 
-[[gnu::target("avx2")]] inline __m256d Axis(const GradientTables& t, int axis, __m256i top,
-                                            __m256i next) {
-    return _mm256_castsi256_pd(_mm256_or_si256(_mm256_shuffle_epi8(t.high[axis], top),
-                                               _mm256_shuffle_epi8(t.low[axis], next)));
+[[gnu::target("avx2")]] inline __m256d Axis(const GradientTables& t, int axis, __m256i entry) {
+    return _mm256_castsi256_pd(_mm256_shuffle_epi8(t.top[axis], entry));
 }
 
-[[gnu::target("avx2")]] inline __m256d Contribution(const Corner& c, __m256i top,
+/// A corner's contribution, 2⁻¹⁵ times as large.
+[[gnu::target("avx2")]] inline __m256d Contribution(const Corner& c, __m256i entry,
                                                     const GradientTables& t) {
-    // Each 64-bit lane holds its entry in its top byte (the other bytes shuffle to zero); one
-    // byte lower gives the index of the byte below it.
-    const __m256i next =
-        _mm256_or_si256(_mm256_srli_epi64(top, 8),
-                        _mm256_set1_epi64x(static_cast<long long>(0x8000000000000000ULL)));
-
     __m256d r = _mm256_sub_pd(_mm256_set1_pd(0.6), _mm256_mul_pd(c.u, c.u));
     r = _mm256_sub_pd(r, _mm256_mul_pd(c.v, c.v));
     r = _mm256_sub_pd(r, _mm256_mul_pd(c.w, c.w));
     const __m256d inside = _mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_GT_OQ);
     r = _mm256_mul_pd(r, r);
     r = _mm256_mul_pd(r, r);
-    __m256d dot = _mm256_mul_pd(Axis(t, 0, top, next), c.u);
-    dot = _mm256_add_pd(dot, _mm256_mul_pd(Axis(t, 1, top, next), c.v));
-    dot = _mm256_add_pd(dot, _mm256_mul_pd(Axis(t, 2, top, next), c.w));
+    __m256d dot = _mm256_mul_pd(Axis(t, 0, entry), c.u);
+    dot = _mm256_add_pd(dot, _mm256_mul_pd(Axis(t, 1, entry), c.v));
+    dot = _mm256_add_pd(dot, _mm256_mul_pd(Axis(t, 2, entry), c.w));
     return _mm256_and_pd(inside, _mm256_mul_pd(r, dot));
 }
 
@@ -208,6 +202,7 @@ struct Simplex {
     sum = _mm256_add_pd(sum, Contribution(c1, Word(ring, slot, 1), tables));
     sum = _mm256_add_pd(sum, Contribution(c2, Word(ring, slot, 2), tables));
     sum = _mm256_add_pd(sum, Contribution(c3, Word(ring, slot, 3), tables));
+    sum = _mm256_mul_pd(sum, _mm256_set1_pd(kGradientScale));
     _mm_storeu_ps(out, _mm_mul_ps(_mm256_cvtpd_ps(sum), _mm_set1_ps(32.0f)));
 }
 
@@ -215,10 +210,8 @@ struct Simplex {
     const GradientBytes& bytes = Bytes();
     GradientTables tables;
     for (int a = 0; a < 3; ++a) {
-        tables.high[a] = _mm256_broadcastsi128_si256(
-            _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.high[a])));
-        tables.low[a] = _mm256_broadcastsi128_si256(
-            _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.low[a])));
+        tables.top[a] = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.top[a])));
     }
     return tables;
 }
