@@ -1,10 +1,13 @@
 // The procedural planet's hot path: the simplex noise over the points of a full 6 × 256² sphere,
-// and whole planet builds (three noise layers, shape and biome colouring) from the shipped
-// settings at resolutions 64, 128 and 256, on one thread and on every core.
+// and whole planet builds (three noise layers, shape and biome colouring) at resolutions 64, 128
+// and 256, on one thread and on every core: the shipped settings (5 + 5 + 3 octaves and 3 of
+// biome noise, 16 samples a vertex) and bench/planet/shape_three_layers.json (the same layers at
+// 4 octaves each, 15 samples a vertex).
 
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -69,17 +72,18 @@ void BM_NoiseVector(benchmark::State& state) {
 BENCHMARK(BM_NoiseReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoiseVector)->Unit(benchmark::kMillisecond);
 
-/// GeneratePlanet of the shipped settings at a resolution (argument 0) on a number of threads
-/// (argument 1; 0: every core).
-void BM_PlanetBuild(benchmark::State& state) {
+/// GeneratePlanet of a shape settings file and the shipped colours at a resolution (argument 0)
+/// on a number of threads (argument 1; 0: every core).
+void PlanetBuild(benchmark::State& state, const std::filesystem::path& shapeFile) {
     Engine engine;
     const auto dir = GameDataDir() / "planet";
     auto* planet = GameObject::Create("Planet")->AddComponent<Planet>();
     planet->shapeSettings =
-        std::make_shared<ShapeSettings>(PlanetSettingsFile::LoadShape(dir / "shape.json"));
+        std::make_shared<ShapeSettings>(PlanetSettingsFile::LoadShape(shapeFile));
     planet->colorSettings = PlanetSettingsFile::LoadColor(dir / "color.json");
     planet->resolution = static_cast<int>(state.range(0));
     planet->buildThreads = static_cast<int>(state.range(1));
+    planet->GeneratePlanet();  // the worker threads started and the buffers grown once
     const std::clock_t start = std::clock();
     for (auto _ : state) {
         planet->GeneratePlanet();
@@ -93,7 +97,20 @@ void BM_PlanetBuild(benchmark::State& state) {
                                     ? static_cast<double>(state.range(1))
                                     : static_cast<double>(std::thread::hardware_concurrency());
 }
+
+void BM_PlanetBuild(benchmark::State& state) {
+    PlanetBuild(state, GameDataDir() / "planet" / "shape.json");
+}
+void BM_PlanetBuildThreeLayers(benchmark::State& state) {
+    PlanetBuild(state, std::filesystem::path(__FILE__).parent_path() / "planet" /
+                           "shape_three_layers.json");
+}
 BENCHMARK(BM_PlanetBuild)
+    ->ArgsProduct({{64, 128, 256}, {1, 0}})
+    ->ArgNames({"resolution", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PlanetBuildThreeLayers)
     ->ArgsProduct({{64, 128, 256}, {1, 0}})
     ->ArgNames({"resolution", "threads"})
     ->Unit(benchmark::kMillisecond)
