@@ -212,6 +212,23 @@ TEST(NoiseTest, EveryPathMatchesTheReferenceBitForBit) {
             EXPECT_EQ(out[count], -99.0f) << "the batch wrote past its count";
         }
     }
+    // Batches shorter than the vector path keeps in flight, and scaled ones as a noise filter's
+    // octave asks for, from the scattered points.
+    const Noise noise(9);
+    const float frequency = 2.3f;
+    const Vector3 offset{1.5f, -0.25f, 7};
+    for (const std::size_t count : {1, 2, 3, 4, 5, 7, 13, 33, 70}) {
+        const std::size_t first = points.size() - 100;
+        std::vector<float> out(count + 1, -99.0f);
+        noise.Evaluate(x.data() + first, y.data() + first, z.data() + first, out.data(), count,
+                       frequency, offset);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vector3 p = points[first + i] * frequency + offset;
+            ASSERT_EQ(Bits(out[i]), Bits(ReferenceNoise(noise, p.x, p.y, p.z)))
+                << "point " << i << " of a batch of " << count;
+        }
+        EXPECT_EQ(out[count], -99.0f) << "a batch of " << count << " wrote past its end";
+    }
     if (!Noise::VectorPathAvailable()) {
         GTEST_SKIP() << "no AVX2 here: the vector path ran as the reference";
     }
