@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math/mathf.h"
+#include "game/planet/lanes.h"
 #include "game/planet/noise_filter_factory.h"
 
 namespace aero::PlanetGeneration {
@@ -25,24 +25,31 @@ void ColorGenerator::UpdateElevation(const MinMax& elevationMinMax) {
     }
 }
 
-float ColorGenerator::PercentFromHeight(float heightPercent) const {
-    const auto& biomes = settings->biomeColorSettings.biomes;
-    const float blendRange = settings->biomeColorSettings.blendAmount / 2 + 0.001f;
-    float index = 0;
+namespace {
+
+/// The biome row blend at one height (or four): a biome's row takes over across blendAmount
+/// around its start height.
+template <typename T>
+T PercentAt(const ColorSettings::BiomeColorSettings& settings, T heightPercent) {
+    const auto& biomes = settings.biomes;
+    const float blendRange = settings.blendAmount / 2 + 0.001f;
+    T index{};
     for (std::size_t i = 0; i < biomes.size(); ++i) {
-        const float d = heightPercent - biomes[i].startHeight;
+        const T d = heightPercent - biomes[i].startHeight;
+        const float row = static_cast<float>(i);
         // Clear of the border the weight is exactly 0 or 1, as the clamped division would give.
-        if (d <= -blendRange) {
-            continue;
-        }
-        if (d >= blendRange) {
-            index = static_cast<float>(i);
-            continue;
-        }
-        const float w = Mathf::InverseLerp(-blendRange, blendRange, d);
-        index = index * (1 - w) + static_cast<float>(i) * w;
+        const T w = detail::Clamp01((d - -blendRange) / (blendRange - -blendRange));
+        const T blended = index * (1.0f - w) + row * w;
+        index = detail::Select(d <= -blendRange, index,
+                               detail::Select(d >= blendRange, T{} + row, blended));
     }
     return index / static_cast<float>(std::max(1, static_cast<int>(biomes.size()) - 1));
+}
+
+}  // namespace
+
+float ColorGenerator::PercentFromHeight(float heightPercent) const {
+    return PercentAt(settings->biomeColorSettings, heightPercent);
 }
 
 float ColorGenerator::BiomePercentFromPoint(Vector3 p) const {
@@ -57,11 +64,12 @@ void ColorGenerator::BiomePercentFromPoints(const float* x, const float* y, cons
     const auto& biome = settings->biomeColorSettings;
     float* noise = scratch + INoiseFilter::kScratchPerPoint * count;
     biomeNoiseFilter->Evaluate(x, y, z, noise, count, scratch);
-    for (std::size_t n = 0; n < count; ++n) {
-        const float heightPercent =
-            (y[n] + 1) / 2 + (noise[n] - biome.noiseOffset) * biome.noiseStrength;
-        out[n] = PercentFromHeight(heightPercent);
-    }
+    detail::ForLanes(count, [&]<typename T>(std::size_t n) {
+        const T heightPercent =
+            (detail::Load<T>(y + n) + 1.0f) / 2.0f +
+            (detail::Load<T>(noise + n) - biome.noiseOffset) * biome.noiseStrength;
+        detail::Store(out + n, PercentAt(biome, heightPercent));
+    });
 }
 
 void ColorGenerator::UpdateColors() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "game/planet/lanes.h"
 #include "game/planet/noise.h"
 #include "game/planet/noise_settings.h"
 
@@ -38,9 +39,16 @@ void SampleOctaves(const NoiseSettings::SimpleNoiseSettings& s, const Noise& noi
 }
 
 /// The filters' last step: the value less minValue, never below 0, times strength.
-inline float Finish(const NoiseSettings::SimpleNoiseSettings& s, float value) {
-    const float raised = value - s.minValue;
-    return (raised > 0 ? raised : 0.0f) * s.strength;
+template <typename T>
+T Finish(const NoiseSettings::SimpleNoiseSettings& s, T value) {
+    const T raised = value - s.minValue;
+    return Select(raised > 0.0f, raised, T{}) * s.strength;
+}
+
+/// Finish for count values in place.
+inline void Finish(const NoiseSettings::SimpleNoiseSettings& s, float* values, std::size_t count) {
+    ForLanes(count,
+             [&]<typename T>(std::size_t i) { Store(values + i, Finish(s, Load<T>(values + i))); });
 }
 
 }  // namespace aero::PlanetGeneration::detail

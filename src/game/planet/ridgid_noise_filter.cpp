@@ -1,20 +1,20 @@
 #include "game/planet/ridgid_noise_filter.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "engine/math/mathf.h"
 #include "game/planet/octaves.h"
 
 namespace aero::PlanetGeneration {
 namespace {
 
-/// One octave at one point: the ridge value, which also becomes the next octave's weight.
-float Ridge(float n, float& weight, float weightMultiplier) {
-    float v = 1 - std::fabs(n);
+/// One octave at one point (or four): the ridge value, which also becomes the next octave's
+/// weight.
+template <typename T>
+T Ridge(T n, T& weight, float weightMultiplier) {
+    T v = 1.0f - detail::Abs(n);
     v *= v;
     v *= weight;
-    weight = Mathf::Clamp01(v * weightMultiplier);
+    weight = detail::Clamp01(v * weightMultiplier);
     return v;
 }
 
@@ -38,13 +38,14 @@ void RidgidNoiseFilter::Evaluate(const float* x, const float* y, const float* z,
     const float multiplier = settings.weightMultiplier;
     detail::SampleOctaves(settings, noise, x, y, z, count, scratch,
                           [&](const float* n, float amplitude) {
-                              for (std::size_t i = 0; i < count; ++i) {
-                                  out[i] += Ridge(n[i], weight[i], multiplier) * amplitude;
-                              }
+                              detail::ForLanes(count, [&]<typename T>(std::size_t i) {
+                                  T w = detail::Load<T>(weight + i);
+                                  const T v = Ridge(detail::Load<T>(n + i), w, multiplier);
+                                  detail::Store(weight + i, w);
+                                  detail::Store(out + i, detail::Load<T>(out + i) + v * amplitude);
+                              });
                           });
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = detail::Finish(settings, out[i]);
-    }
+    detail::Finish(settings, out, count);
 }
 
 }  // namespace aero::PlanetGeneration

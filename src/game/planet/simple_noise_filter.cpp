@@ -17,15 +17,15 @@ float SimpleNoiseFilter::Evaluate(Vector3 point) const {
 void SimpleNoiseFilter::Evaluate(const float* x, const float* y, const float* z, float* out,
                                  std::size_t count, float* scratch) const {
     std::fill_n(out, count, 0.0f);
-    detail::SampleOctaves(settings, noise, x, y, z, count, scratch,
-                          [out, count](const float* n, float amplitude) {
-                              for (std::size_t i = 0; i < count; ++i) {
-                                  out[i] += (n[i] + 1) * 0.5f * amplitude;
-                              }
-                          });
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = detail::Finish(settings, out[i]);
-    }
+    detail::SampleOctaves(
+        settings, noise, x, y, z, count, scratch, [out, count](const float* n, float amplitude) {
+            detail::ForLanes(count, [&]<typename T>(std::size_t i) {
+                const T sum =
+                    detail::Load<T>(out + i) + (detail::Load<T>(n + i) + 1.0f) * 0.5f * amplitude;
+                detail::Store(out + i, sum);
+            });
+        });
+    detail::Finish(settings, out, count);
 }
 
 }  // namespace aero::PlanetGeneration

@@ -200,7 +200,7 @@ TEST_F(PlanetTest, RebuildsReuseTheFaceObjectsAndAShapeOnlyRebuildKeepsTheBiomeC
 TEST_F(PlanetTest, BuildsOnAnyNumberOfThreadsMatchThePointByPointShapeBitForBit) {
     std::vector<std::vector<Vector3>> results;
     for (const int threads : {1, 3, 0}) {
-        Planet& planet = MakePlanet(Layered(), 40);
+        Planet& planet = MakePlanet(Layered(), 39);
         planet.buildThreads = threads;
         planet.GeneratePlanet();
         std::vector<Vector3> all;
@@ -213,9 +213,9 @@ TEST_F(PlanetTest, BuildsOnAnyNumberOfThreadsMatchThePointByPointShapeBitForBit)
     reference.UpdateSettings(*Layered());
     std::size_t v = 0;
     for (const Vector3 up : Planet::kDirections) {
-        const TerrainFace face(reference, std::make_shared<Mesh>(), 40, up);
-        for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 40; ++x, ++v) {
+        const TerrainFace face(reference, std::make_shared<Mesh>(), 39, up);
+        for (int y = 0; y < 39; ++y) {
+            for (int x = 0; x < 39; ++x, ++v) {
                 const Vector3 expected =
                     reference.CalculatePointOnPlanet(face.PointOnUnitSphere(x, y));
                 for (const auto& result : results) {
