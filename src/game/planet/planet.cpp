@@ -128,12 +128,14 @@ void Planet::Build(bool shape, bool colours) {
                                        workspaces[static_cast<std::size_t>(worker)]);
         });
     }
-    const std::vector<std::uint32_t> triangles =
-        shape ? TerrainFace::Triangles(resolution) : std::vector<std::uint32_t>{};
+    if (shape && trianglesResolution_ != resolution) {
+        triangles_ = TerrainFace::Triangles(resolution);
+        trianglesResolution_ = resolution;
+    }
     ParallelFor(faceCount, workers, [&](int task, int) {
         TerrainFace& face = *faces[static_cast<std::size_t>(task)];
         if (shape) {
-            face.FinishMesh(triangles);
+            face.FinishMesh(triangles_);
         }
         if (colours) {
             face.FinishUVs();

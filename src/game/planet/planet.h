@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,10 @@ class Planet : public Behaviour {
     /// Builds the active faces' shape (vertices, normals, the elevation range), their biome
     /// coordinates, or both, on buildThreads threads.
     void Build(bool shape, bool colours);
+
+    /// The faces' shared triangle list, kept while the resolution stays.
+    std::vector<std::uint32_t> triangles_;
+    int trianglesResolution_ = 0;
     std::vector<TerrainFace*> ActiveFaces() const;
 };
 

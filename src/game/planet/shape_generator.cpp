@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/planet/lanes.h"
 #include "game/planet/noise_filter_factory.h"
 
 namespace aero::PlanetGeneration {
@@ -72,10 +73,12 @@ void ShapeGenerator::CalculatePointsOnPlanet(const float* x, const float* y, con
             continue;
         }
         noiseFilters[i]->Evaluate(x, y, z, layerValue, count, scratch);
-        for (std::size_t n = 0; n < count; ++n) {
-            const float mask = layer.useFirstLayerAsMask ? first[n] : 1;
-            elevation[n] += layerValue[n] * mask;
-        }
+        const bool masked = layer.useFirstLayerAsMask;
+        detail::ForLanes(count, [&]<typename T>(std::size_t n) {
+            const T mask = masked ? detail::Load<T>(first + n) : T{} + 1.0f;
+            detail::Store(elevation + n,
+                          detail::Load<T>(elevation + n) + detail::Load<T>(layerValue + n) * mask);
+        });
     }
     for (std::size_t n = 0; n < count; ++n) {
         const float e = settings.planetRadius * (1 + elevation[n]);
