@@ -1,6 +1,8 @@
 #include "game/planet/noise.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace aero::PlanetGeneration {
 namespace {
@@ -61,6 +63,29 @@ double Corner(int gradient, double u, double v, double w) {
     return 0.0;
 }
 
+/// The hash's two inner steps folded into one table (see Noise) for the permutation `random`,
+/// which a seed's byte `mix` makes: each of the 256 tables is made once for the program, so a
+/// rebuilt filter does not pay for it again.
+const std::vector<std::uint8_t>& InnerTable(const std::vector<std::int32_t>& random, int mix) {
+    static std::mutex mutex;
+    static std::array<std::unique_ptr<const std::vector<std::uint8_t>>, Noise::RandomSize> tables;
+    const std::lock_guard lock(mutex);
+    auto& table = tables[static_cast<std::size_t>(mix)];
+    if (!table) {
+        auto inner = std::make_unique<std::vector<std::uint8_t>>(
+            static_cast<std::size_t>(detail::kInnerSide * detail::kInnerSide));
+        for (int j = 0; j < detail::kInnerSide; ++j) {
+            for (int k = 0; k < detail::kInnerSide; ++k) {
+                (*inner)[static_cast<std::size_t>(j * detail::kInnerSide + k)] =
+                    static_cast<std::uint8_t>(
+                        random[static_cast<std::size_t>(j + random[static_cast<std::size_t>(k)])]);
+            }
+        }
+        table = std::move(inner);
+    }
+    return *table;
+}
+
 }  // namespace
 
 const std::array<std::array<int, 3>, 12> Noise::Grad3 = {{
@@ -114,14 +139,7 @@ void Noise::Randomize(int seed) {
         gradientWord_[n] =
             static_cast<std::uint64_t>(_random[n] % 12) << 56 | 0x0080808080808080ULL;
     }
-    inner_.resize(static_cast<std::size_t>(detail::kInnerSide * detail::kInnerSide));
-    for (int j = 0; j < detail::kInnerSide; ++j) {
-        for (int k = 0; k < detail::kInnerSide; ++k) {
-            inner_[static_cast<std::size_t>(j * detail::kInnerSide + k)] =
-                static_cast<std::uint8_t>(
-                    _random[static_cast<std::size_t>(j + _random[static_cast<std::size_t>(k)])]);
-        }
-    }
+    inner_ = &InnerTable(_random, mix);
 }
 
 double Noise::Dot(const std::array<int, 3>& g, double x, double y, double z) {
@@ -209,7 +227,7 @@ void Noise::Evaluate(const float* x, const float* y, const float* z, float* out,
                      Path path) const {
     if (path == Path::Vector && VectorPathAvailable()) {
         // Adding −0 leaves every float as it is, negative zero included (+0 would not).
-        detail::EvaluateNoiseAvx2(inner_.data(), gradientWord_.data(), x, y, z, out, count, 1.0f,
+        detail::EvaluateNoiseAvx2(inner_->data(), gradientWord_.data(), x, y, z, out, count, 1.0f,
                                   {-0.0f, -0.0f, -0.0f});
         return;
     }
@@ -221,7 +239,7 @@ void Noise::Evaluate(const float* x, const float* y, const float* z, float* out,
 void Noise::Evaluate(const float* x, const float* y, const float* z, float* out, std::size_t count,
                      float frequency, Vector3 offset) const {
     if (VectorPathAvailable()) {
-        detail::EvaluateNoiseAvx2(inner_.data(), gradientWord_.data(), x, y, z, out, count,
+        detail::EvaluateNoiseAvx2(inner_->data(), gradientWord_.data(), x, y, z, out, count,
                                   frequency, offset);
         return;
     }

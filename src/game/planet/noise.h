@@ -66,8 +66,9 @@ class Noise {
     /// 64-bit word whose other bytes are 0x80: the vector path's byte shuffle index for it.
     std::array<std::uint64_t, 2 * RandomSize> gradientWord_{};
     /// The hash's two inner steps in one: entry j × 257 + k is _random[j + _random[k]], for j
-    /// and k from 0 to 256 (a cell index plus a corner offset).
-    std::vector<std::uint8_t> inner_;
+    /// and k from 0 to 256 (a cell index plus a corner offset); shared by every Noise of the
+    /// same seed byte and never freed.
+    const std::vector<std::uint8_t>* inner_ = nullptr;
 };
 
 namespace detail {
