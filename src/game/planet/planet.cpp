@@ -1,6 +1,7 @@
 #include "game/planet/planet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -73,9 +74,10 @@ std::vector<TerrainFace*> Planet::ActiveFaces() const {
 
 std::vector<Planet::Band> Planet::Bands() const {
     std::vector<Band> bands;
-    for (TerrainFace* face : ActiveFaces()) {
-        for (int row = 0; row < face->resolution; row += kRowsPerBand) {
-            bands.push_back({face, row, std::min(face->resolution, row + kRowsPerBand)});
+    const std::vector<TerrainFace*> faces = ActiveFaces();
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        for (int row = 0; row < faces[f]->resolution; row += kRowsPerBand) {
+            bands.push_back({faces[f], f, row, std::min(faces[f]->resolution, row + kRowsPerBand)});
         }
     }
     return bands;
@@ -122,25 +124,38 @@ void Planet::Build(bool shape, bool colours) {
             shapeGenerator.elevationMinMax.AddValue(range.Min());
             shapeGenerator.elevationMinMax.AddValue(range.Max());
         }
-        ParallelFor(bandCount, workers, [&](int task, int worker) {
-            const Band& band = bands[static_cast<std::size_t>(task)];
-            band.face->BuildNormalRows(band.firstRow, band.endRow,
-                                       workspaces[static_cast<std::size_t>(worker)]);
-        });
     }
     if (shape && trianglesResolution_ != resolution) {
         triangles_ = TerrainFace::Triangles(resolution);
         trianglesResolution_ = resolution;
     }
-    ParallelFor(faceCount, workers, [&](int task, int) {
-        TerrainFace& face = *faces[static_cast<std::size_t>(task)];
+    const auto finish = [&](std::size_t f) {
         if (shape) {
-            face.FinishMesh(triangles_);
+            faces[f]->FinishMesh(triangles_);
         }
         if (colours) {
-            face.FinishUVs();
+            faces[f]->FinishUVs();
         }
-    });
+    };
+    if (shape) {
+        // The band that finishes a face's last normals hands the face to its mesh, while the
+        // other threads go on with other faces' normals.
+        std::vector<std::atomic<int>> pending(faces.size());
+        for (const Band& band : bands) {
+            ++pending[band.faceIndex];
+        }
+        ParallelFor(bandCount, workers, [&](int task, int worker) {
+            const Band& band = bands[static_cast<std::size_t>(task)];
+            band.face->BuildNormalRows(band.firstRow, band.endRow,
+                                       workspaces[static_cast<std::size_t>(worker)]);
+            if (--pending[band.faceIndex] == 0) {
+                finish(band.faceIndex);
+            }
+        });
+    } else {
+        ParallelFor(faceCount, workers,
+                    [&](int task, int) { finish(static_cast<std::size_t>(task)); });
+    }
     if (shape) {
         colorGenerator.UpdateElevation(shapeGenerator.elevationMinMax);
     }

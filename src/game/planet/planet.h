@@ -73,6 +73,8 @@ class Planet : public Behaviour {
     /// The active faces, each cut into bands of rows, as tasks for every thread.
     struct Band {
         TerrainFace* face;
+        /// The face's place among ActiveFaces().
+        std::size_t faceIndex;
         int firstRow;
         int endRow;
     };
