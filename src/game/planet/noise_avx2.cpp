@@ -81,9 +81,6 @@ struct Scaling {
     return _mm256_cvtps_pd(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(from), frequency), offset));
 }
 
-/// Bits of a key that hold the folded inner index (at most 257 × 257 − 1).
-constexpr int kInnerBits = 17;
-
 /// Groups of four points in flight: a group is located, its hash looked up kLag groups later and
 /// its noise summed kLag groups after that, so the scalar hash loads of one group overlap the
 /// vector arithmetic of others instead of stalling it.
@@ -93,9 +90,9 @@ static_assert(2 * kLag < kRing && (kRing & (kRing - 1)) == 0);
 
 struct Ring {
     alignas(32) double u[kRing * 4], v[kRing * 4], w[kRing * 4];
-    /// Per point and corner: the folded inner index in the low bits, the outer table index
-    /// above them, so the hash step reads one word for both.
-    alignas(16) std::int32_t key[kRing][4][4];
+    /// Per point and corner: the outer table index and the folded inner index.
+    alignas(16) std::int32_t outer[kRing][4][4];
+    alignas(16) std::int32_t inner[kRing][4][4];
     /// Per point and corner: the gradient's byte shuffle word (see Noise).
     alignas(32) std::uint64_t gradient[kRing][4][4];
 };
@@ -152,8 +149,8 @@ struct Simplex {
     const __m128i row = _mm_set1_epi32(kInnerSide);
     const __m128i base = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(jj, 8), jj), kk);
     const auto store = [&ring, slot](int corner, __m128i outer, __m128i innerIndex) {
-        const __m128i key = _mm_or_si128(_mm_slli_epi32(outer, kInnerBits), innerIndex);
-        _mm_store_si128(reinterpret_cast<__m128i*>(ring.key[slot][corner]), key);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ring.outer[slot][corner]), outer);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ring.inner[slot][corner]), innerIndex);
     };
     store(0, ii, base);
     store(1, _mm_sub_epi32(ii, Narrow(o.i1)),
@@ -168,11 +165,12 @@ struct Simplex {
 /// Second step: the sixteen hash lookups of the group in `slot`, plain scalar loads.
 [[gnu::always_inline]] inline void Hash(const std::uint8_t* inner,
                                         const std::uint64_t* gradientWord, Ring& ring, int slot) {
-    const std::int32_t* key = &ring.key[slot][0][0];
+    const std::int32_t* outer = &ring.outer[slot][0][0];
+    const std::int32_t* innerIndex = &ring.inner[slot][0][0];
     std::uint64_t* gradient = &ring.gradient[slot][0][0];
+#pragma GCC unroll 16
     for (int n = 0; n < 16; ++n) {
-        const auto k = static_cast<std::uint32_t>(key[n]);
-        gradient[n] = gradientWord[(k >> kInnerBits) + inner[k & ((1u << kInnerBits) - 1)]];
+        gradient[n] = gradientWord[outer[n] + inner[innerIndex[n]]];
     }
 }
 
