@@ -1,5 +1,7 @@
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -45,6 +47,23 @@ inline Float4 Abs(Float4 v) {
     using Bits = int __attribute__((vector_size(16)));
     const Bits magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
     return reinterpret_cast<Float4>(reinterpret_cast<Bits>(v) & magnitude);
+}
+
+inline float Sqrt(float v) {
+    return std::sqrt(v);
+}
+
+inline Float4 Sqrt(Float4 v) {
+    return reinterpret_cast<Float4>(_mm_sqrt_ps(reinterpret_cast<__m128>(v)));
+}
+
+inline bool Any(bool condition) {
+    return condition;
+}
+
+template <typename Mask>
+bool Any(Mask condition) {
+    return _mm_movemask_ps(reinterpret_cast<__m128>(condition)) != 0;
 }
 
 /// Calls step.operator()<Float4>(i) for each whole four of [0, count), then

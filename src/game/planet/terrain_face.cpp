@@ -1,9 +1,11 @@
 #include "game/planet/terrain_face.h"
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 #include "game/planet/color_generator.h"
+#include "game/planet/lanes.h"
 
 namespace aero::PlanetGeneration {
 
@@ -24,15 +26,41 @@ Vector3 TerrainFace::PointOnUnitSphere(int x, int y) const {
 }
 
 void TerrainFace::FillRow(int y, ShapeWorkspace& workspace) const {
+    // PointOnUnitSphere four points at a time, each float operation as Vector3 does it.
+    using detail::Float4;
     const auto r = static_cast<std::size_t>(resolution);
     workspace.Reserve(r);
-    for (int x = 0; x < resolution; ++x) {
-        const Vector3 p = PointOnUnitSphere(x, y);
-        const auto n = static_cast<std::size_t>(x);
-        workspace.x[n] = p.x;
-        workspace.y[n] = p.y;
-        workspace.z[n] = p.z;
-    }
+    const float steps = static_cast<float>(resolution - 1);
+    const float py = static_cast<float>(y) / steps;
+    const Vector3 b = (py - 0.5f) * 2 * axisB;
+    detail::ForLanes(r, [&]<typename T>(std::size_t x) {
+        T column;
+        if constexpr (std::is_same_v<T, Float4>) {
+            const auto at = static_cast<float>(x);
+            column = Float4{at, at + 1, at + 2, at + 3};
+        } else {
+            column = static_cast<float>(x);
+        }
+        const T t = (column / steps - 0.5f) * 2.0f;
+        const T cx = localUp.x + t * axisA.x + b.x;
+        const T cy = localUp.y + t * axisA.y + b.y;
+        const T cz = localUp.z + t * axisA.z + b.z;
+        const T m = detail::Sqrt(cx * cx + cy * cy + cz * cz);
+        const bool anyShort = detail::Any(m <= 1e-5f);
+        if (anyShort) {
+            // A vector too short to normalise; only a degenerate face has one.
+            for (std::size_t i = 0; i < sizeof(T) / sizeof(float); ++i) {
+                const Vector3 p = PointOnUnitSphere(static_cast<int>(x + i), y);
+                workspace.x[x + i] = p.x;
+                workspace.y[x + i] = p.y;
+                workspace.z[x + i] = p.z;
+            }
+            return;
+        }
+        detail::Store(workspace.x.data() + x, cx / m);
+        detail::Store(workspace.y.data() + x, cy / m);
+        detail::Store(workspace.z.data() + x, cz / m);
+    });
 }
 
 void TerrainFace::ConstructMesh() {
