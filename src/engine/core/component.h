@@ -18,7 +18,14 @@ class Component : public Object {
     Component() = default;
 
   private:
+    friend class Engine;
     friend class GameObject;
+
+    /// Runs at once whenever the object becomes active or inactive in the hierarchy, so that a
+    /// component the engine keeps a list of (colliders, bodies) can join or leave it. Behaviours
+    /// hear OnEnable and OnDisable instead.
+    virtual void ActiveInHierarchyChanged() {}
+
     GameObject* gameObject_ = nullptr;
 };
 

@@ -209,8 +209,10 @@ void Engine::PropagateActivation(GameObject& object) {
     object.activeInHierarchy_ = active;
     const std::size_t componentCount = object.components_.size();
     for (std::size_t i = 0; i < componentCount && i < object.components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+        Component& component = *object.components_[i];
+        auto* behaviour = dynamic_cast<Behaviour*>(&component);
         if (!behaviour) {
+            component.ActiveInHierarchyChanged();
             continue;
         }
         if (active) {

@@ -27,10 +27,19 @@ void Collider::SetEnabled(bool enabled) {
     if (!world_) {
         return;
     }
-    if (!enabled) {
+    if (enabled) {
+        world_->Await(*this);
+    } else {
         world_->Leave(*this);
     }
     world_->MarkDirty();
+}
+
+void Collider::ActiveInHierarchyChanged() {
+    // Leaving waits for the next sync, which looks at every collider in the world anyway.
+    if (world_ && !inWorld_) {
+        world_->Await(*this);
+    }
 }
 
 void Collider::SetIsTrigger(bool isTrigger) {

@@ -61,6 +61,8 @@ class Collider : public Component {
   private:
     friend class PhysicsWorld;
 
+    void ActiveInHierarchyChanged() override;
+
     /// Builds the Bullet shape for the collider's size times the object's lossy scale.
     virtual btCollisionShape& BuildShape(detail::ColliderBody& body, Vector3 scale) const = 0;
     /// Rotation of the Bullet shape inside the object's frame (capsules lie along their axis).
@@ -69,6 +71,8 @@ class Collider : public Component {
     PhysicsWorld* world_;
     std::unique_ptr<detail::ColliderBody> body_;
     std::size_t worldIndex_ = 0;
+    std::size_t liveIndex_ = 0;  // in the world's list of colliders in the Bullet world
+    bool awaited_ = false;       // in the world's list of colliders that may join
     Vector3 center_;
     bool enabled_ = true;
     bool isTrigger_ = false;

@@ -62,36 +62,69 @@ PhysicsWorld& PhysicsWorld::Current() {
     return Engine::Current().Service<PhysicsWorld>();
 }
 
+namespace {
+
+/// Removes `item` from `list` by moving the last element into its place.
+template <class T>
+void SwapOut(std::vector<T*>& list, T& item, std::size_t T::*index) {
+    const std::size_t at = item.*index;
+    list[at] = list.back();
+    list[at]->*index = at;
+    list.pop_back();
+}
+
+}  // namespace
+
 void PhysicsWorld::Register(Collider& collider) {
     collider.worldIndex_ = colliders_.size();
     colliders_.push_back(&collider);
+    Await(collider);
     dirty_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
     Leave(collider);
-    const std::size_t index = collider.worldIndex_;
-    colliders_[index] = colliders_.back();
-    colliders_[index]->worldIndex_ = index;
-    colliders_.pop_back();
+    if (collider.awaited_) {
+        std::erase(awaiting_, &collider);
+    }
+    SwapOut(colliders_, collider, &Collider::worldIndex_);
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
     body.worldIndex_ = bodies_.size();
     bodies_.push_back(&body);
+    Await(body);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
-    const std::size_t index = body.worldIndex_;
-    bodies_[index] = bodies_.back();
-    bodies_[index]->worldIndex_ = index;
-    bodies_.pop_back();
+    if (body.awaited_) {
+        std::erase(bodiesAwaiting_, &body);
+    }
+    if (body.moving_) {
+        SwapOut(moving_, body, &Rigidbody::movingIndex_);
+    }
+    SwapOut(bodies_, body, &Rigidbody::worldIndex_);
 }
 
 void PhysicsWorld::Leave(Collider& collider) {
     if (collider.inWorld_) {
         bullet_->world.removeCollisionObject(&collider.body_->object);
         collider.inWorld_ = false;
+        SwapOut(live_, collider, &Collider::liveIndex_);
+    }
+}
+
+void PhysicsWorld::Await(Collider& collider) {
+    if (!collider.awaited_) {
+        collider.awaited_ = true;
+        awaiting_.push_back(&collider);
+    }
+}
+
+void PhysicsWorld::Await(Rigidbody& body) {
+    if (!body.awaited_) {
+        body.awaited_ = true;
+        bodiesAwaiting_.push_back(&body);
     }
 }
 
@@ -151,11 +184,31 @@ void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
 }
 
 void PhysicsWorld::Integrate(float deltaTime) {
-    for (Rigidbody* body : bodies_) {
-        if (!body->IsDestroyed() && body->gameObject().ActiveInHierarchy()) {
+    SettleBodies();
+    for (Rigidbody* body : moving_) {
+        if (!body->IsDestroyed()) {
             body->Integrate(deltaTime, gravity_);
         }
     }
+}
+
+void PhysicsWorld::SettleBodies() {
+    // In registration order, as a walk over every body would meet them.
+    std::sort(bodiesAwaiting_.begin(), bodiesAwaiting_.end(),
+              [](const Rigidbody* a, const Rigidbody* b) { return a->worldIndex_ < b->worldIndex_; });
+    for (Rigidbody* body : bodiesAwaiting_) {
+        body->awaited_ = false;
+        const bool active = body->gameObject().ActiveInHierarchy();
+        if (active && !body->moving_) {
+            body->movingIndex_ = moving_.size();
+            moving_.push_back(body);
+            body->moving_ = true;
+        } else if (!active && body->moving_) {
+            SwapOut(moving_, *body, &Rigidbody::movingIndex_);
+            body->moving_ = false;
+        }
+    }
+    bodiesAwaiting_.clear();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -170,16 +223,14 @@ void PhysicsWorld::EnsureSynced() {
 
 void PhysicsWorld::Sync() {
     btCollisionWorld& world = bullet_->world;
-    for (Collider* collider : colliders_) {
-        Collider& c = *collider;
+    // Leaving swaps the last collider into the slot, which is then looked at in its turn.
+    for (std::size_t i = 0; i < live_.size();) {
+        Collider& c = *live_[i];
         if (!Participates(c)) {
             Leave(c);
             continue;
         }
-        if (!c.inWorld_) {
-            Join(c);
-            continue;
-        }
+        ++i;
         const GameObject& object = c.gameObject();
         if (object.Life() != c.life_) {
             // Despawned and spawned again since the last sync: a new entry into what it overlaps.
@@ -197,6 +248,16 @@ void PhysicsWorld::Sync() {
             world.updateSingleAabb(&c.body_->object);
         }
     }
+    // In registration order, as a walk over every collider would meet them.
+    std::sort(awaiting_.begin(), awaiting_.end(),
+              [](const Collider* a, const Collider* b) { return a->worldIndex_ < b->worldIndex_; });
+    for (Collider* c : awaiting_) {
+        c->awaited_ = false;
+        if (!c->inWorld_ && Participates(*c)) {
+            Join(*c);
+        }
+    }
+    awaiting_.clear();
     filtersDirty_ = false;
     dirty_ = false;
     syncedFrame_ = engine_.FrameCount();
@@ -213,6 +274,8 @@ void PhysicsWorld::Join(Collider& c) {
     // Same bounds as every later update, contact margin included.
     bullet_->world.updateSingleAabb(&c.body_->object);
     c.inWorld_ = true;
+    c.liveIndex_ = live_.size();
+    live_.push_back(&c);
 }
 
 void PhysicsWorld::PlaceShape(Collider& c, bool force) {

@@ -118,9 +118,14 @@ class PhysicsWorld : public EngineService {
     void Unregister(Rigidbody& body);
     /// Takes a collider out of the Bullet world (it stays registered).
     void Leave(Collider& collider);
+    /// Notes a collider that may join the Bullet world at the next sync.
+    void Await(Collider& collider);
+    /// Notes a body that may have become active or inactive, for the next integration.
+    void Await(Rigidbody& body);
     void MarkDirty() { dirty_ = true; }
 
     void Integrate(float deltaTime);
+    void SettleBodies();
     void Sync();
     void Join(Collider& collider);
     void PlaceShape(Collider& collider, bool force);
@@ -135,8 +140,14 @@ class PhysicsWorld : public EngineService {
 
     Engine& engine_;
     std::unique_ptr<Bullet> bullet_;
+    // Every registered collider and body, idle pooled ones included; only the lists below are
+    // walked each step, so what is idle costs nothing until it comes back.
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> live_;      // in the Bullet world
+    std::vector<Collider*> awaiting_;  // registered, enabled or activated since the last sync
+    std::vector<Rigidbody*> moving_;   // on active objects
+    std::vector<Rigidbody*> bodiesAwaiting_;
     std::array<std::uint32_t, 32> layerMatrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool dirty_ = true;

@@ -16,6 +16,12 @@ Rigidbody::~Rigidbody() {
     }
 }
 
+void Rigidbody::ActiveInHierarchyChanged() {
+    if (world_) {
+        world_->Await(*this);
+    }
+}
+
 void Rigidbody::Integrate(float deltaTime, Vector3 gravity) {
     Transform& t = transform();
     if (!isKinematic && useGravity) {

@@ -13,7 +13,7 @@ class PhysicsWorld;
 
 /// A body moved by the physics world at each fixed step, before detection: there are no forces
 /// or contacts, only velocities (and gravity when asked for) integrated into the object's
-/// transform. Bodies on inactive objects are skipped.
+/// transform. Bodies on inactive objects are not looked at.
 class Rigidbody : public Component {
   public:
     Rigidbody();
@@ -38,9 +38,13 @@ class Rigidbody : public Component {
     friend class PhysicsWorld;
 
     void Integrate(float deltaTime, Vector3 gravity);
+    void ActiveInHierarchyChanged() override;
 
     PhysicsWorld* world_;
     std::size_t worldIndex_ = 0;
+    std::size_t movingIndex_ = 0;  // in the world's list of bodies it integrates
+    bool moving_ = false;          // in that list
+    bool awaited_ = false;         // in the world's list of bodies whose activity changed
     std::optional<Vector3> targetPosition_;
     std::optional<Quaternion> targetRotation_;
 };
