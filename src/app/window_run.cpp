@@ -96,6 +96,27 @@ bool WritePng(const std::string& path, const Window& window) {
                           window.Width() * 3) != 0;
 }
 
+/// Puts the model library on the GPU a little each frame once it is built, so that the splash
+/// carries the upload instead of the game scene's first frame, which shows hundreds of models.
+class LibraryUpload {
+  public:
+    static constexpr double kSecondsPerFrame = 0.002;
+
+    void Step(GlRenderer& renderer) {
+        const std::vector<std::string>& names = ModelLibrary::ModelNames();
+        const double until = Window::Seconds() + kSecondsPerFrame;
+        while (next_ < names.size() && Window::Seconds() < until) {
+            if (const Mesh* mesh = ModelLibrary::Find(names[next_])) {
+                renderer.Prepare(*mesh);
+            }
+            ++next_;
+        }
+    }
+
+  private:
+    std::size_t next_ = 0;
+};
+
 bool WriteTexts(const std::string& path, const std::vector<std::string>& texts) {
     std::ofstream file(path);
     for (const std::string& text : texts) {
@@ -213,6 +234,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
         }
     };
     makeOceanOnceModelsAreReady();
+    LibraryUpload upload;
     AddRunDrivers(engine, options.autoplay, std::move(script));
 
     double clock = 0.0;
@@ -253,6 +275,9 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
             return 1;
         }
         window.SwapBuffers();
+        if (waitForModels || prewarm.ModelsReady()) {
+            upload.Step(renderer);
+        }
         if (!options.screenshot) {
             // Where vsync is refused or ignored (some drivers, virtual displays) the loop would
             // spin as fast as it can; past this rate nobody sees a difference.

@@ -41,6 +41,9 @@ class GlRenderer : public Renderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     void Render(Engine& engine, int width, int height) override;
+    /// Puts a mesh on the GPU ahead of its first draw, so that the frame which first shows many
+    /// meshes does not upload them all.
+    void Prepare(const Mesh& mesh) { Upload(mesh); }
 
     /// Meshes drawn and skipped by culling in the last frame.
     int DrawnCount() const { return drawn_; }
