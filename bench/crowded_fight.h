@@ -56,8 +56,8 @@ class CrowdedFight {
         for (std::size_t s = 0; s < scale; ++s) {
             const float degrees = 360.f * static_cast<float>(s) / static_cast<float>(scale);
             squads_[s].offset = Quaternion::AngleAxis(degrees, axis);
-            squads_[s].anchor = s == 0 ? &plane.transform()
-                                       : &GameObject::Create("squad anchor")->transform();
+            squads_[s].anchor =
+                s == 0 ? &plane.transform() : &GameObject::Create("squad anchor")->transform();
         }
         Refill();
     }

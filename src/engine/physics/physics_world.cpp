@@ -194,8 +194,9 @@ void PhysicsWorld::Integrate(float deltaTime) {
 
 void PhysicsWorld::SettleBodies() {
     // In registration order, as a walk over every body would meet them.
-    std::sort(bodiesAwaiting_.begin(), bodiesAwaiting_.end(),
-              [](const Rigidbody* a, const Rigidbody* b) { return a->worldIndex_ < b->worldIndex_; });
+    std::sort(
+        bodiesAwaiting_.begin(), bodiesAwaiting_.end(),
+        [](const Rigidbody* a, const Rigidbody* b) { return a->worldIndex_ < b->worldIndex_; });
     for (Rigidbody* body : bodiesAwaiting_) {
         body->awaited_ = false;
         const bool active = body->gameObject().ActiveInHierarchy();

@@ -1,5 +1,7 @@
 // The phase walk against a plain ordered map: random joins, leaves and walks that change the
 // members while they run must visit exactly what the map's walk visits, in the same order.
+#include "engine/core/phase_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
-#include "engine/core/phase_walk.h"
 
 namespace aero::test {
 namespace {
