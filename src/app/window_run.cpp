@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iomanip>
 #include <optional>
 #include <sstream>
@@ -188,10 +189,13 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
 
     // Started first: the caches build while the window opens and the splash plays.
     const ContentPrewarm prewarm;
+    // Opening a sound device (or finding there is none) takes a while; it happens while the
+    // window opens. With no sound device it falls back to the null back end by itself.
+    std::future<std::unique_ptr<AudioDevice>> soundDevice = std::async(
+        std::launch::async,
+        []() -> std::unique_ptr<AudioDevice> { return std::make_unique<OpenALAudioDevice>(); });
     Engine engine;
     BackendLink backend(engine, options);
-    // With no sound device this falls back to the null back end by itself.
-    engine.Service<AudioSystem>().UseDevice(std::make_unique<OpenALAudioDevice>());
     // A screenshot is the same every time only when scene preparation runs frame by frame.
     engine.Scenes().SetBackgroundThreads(!options.screenshot);
     WindowOptions windowOptions;
@@ -201,6 +205,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     // A screenshot run should not wait on a display's refresh.
     windowOptions.vsync = !options.screenshot;
     Window window(windowOptions);
+    engine.Service<AudioSystem>().UseDevice(soundDevice.get());
     // The splash draws no model: until the library is built its frames look none up, so the
     // first frame need not wait for it. A screenshot waits, so that it is the same every time.
     const bool waitForModels = options.screenshot.has_value();

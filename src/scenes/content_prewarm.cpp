@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "assets/models/model_library.h"
 #include "assets/soundbank/sound_bank.h"
@@ -13,6 +15,7 @@ namespace aero {
 namespace {
 
 constexpr int kWorkerNiceness = 10;
+constexpr std::string_view kSplashSprites = "Splash/";
 
 /// Runs `build` on a worker that yields to the main thread: the window, the first frame and the
 /// splash come first, and the caches take what processor time is left.
@@ -44,7 +47,13 @@ ContentPrewarm::ContentPrewarm() {
         modelsReady_ = true;
     }));
     workers_.push_back(Background([] {
-        for (std::string_view name : UiSpriteLibrary::Names()) {
+        // The splash's own sprites first: its first frame asks for them at once, and would
+        // otherwise wait for this worker to finish whatever sprite it is painting.
+        std::vector<std::string_view> names = UiSpriteLibrary::Names();
+        std::stable_partition(names.begin(), names.end(), [](std::string_view name) {
+            return name.starts_with(kSplashSprites);
+        });
+        for (std::string_view name : names) {
             UiSpriteLibrary::Find(name);
         }
     }));

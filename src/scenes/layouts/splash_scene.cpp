@@ -19,8 +19,9 @@ namespace {
 using UiBuilder::AddImage;
 
 constexpr int kSplashBuildIndex = 0;
-// Short, so the game is ready to play within a second of launch.
-constexpr float kGrowSeconds = 0.6f;
+// Short, so that the menu takes input within 0.8 s of launch on a slow machine: the window and
+// the first frame take about 0.2 s there, and the game scene's first frame a few hundredths.
+constexpr float kGrowSeconds = 0.5f;
 constexpr Color kBackColour = Color::White();  // the sky gradient carries its own colours
 constexpr Color kTrackColour{0.16f, 0.18f, 0.24f, 0.35f};
 constexpr Color kBarColour{1.f, 0.7f, 0.1f};
