@@ -71,8 +71,9 @@ class Collider : public Component {
     PhysicsWorld* world_;
     std::unique_ptr<detail::ColliderBody> body_;
     std::size_t worldIndex_ = 0;
-    std::size_t liveIndex_ = 0;  // in the world's list of colliders in the Bullet world
-    bool awaited_ = false;       // in the world's list of colliders that may join
+    std::size_t liveIndex_ = 0;   // in the world's list of colliders in the Bullet world
+    std::size_t layerIndex_ = 0;  // in the world's list of those on its layer
+    bool awaited_ = false;        // in the world's list of colliders that may join
     Vector3 center_;
     bool enabled_ = true;
     bool isTrigger_ = false;

@@ -42,28 +42,55 @@ void InsertNearest(std::span<T> buffer, int& count, T value, Key key) {
     count = std::min(count + 1, capacity);
 }
 
-/// Hands `visit` every proxy whose bounds meet `box`, tree by tree in the order Bullet's own
-/// aabbTest takes them, on a stack kept from query to query so that none allocates.
+/// The plain walk, for trees deeper than the fixed stack: same order, on the heap.
 template <class Visit>
-void VisitProxiesTouching(const btDbvtBroadphase& broadphase, const btDbvtVolume& box,
-                          std::vector<const btDbvtNode*>& stack, Visit visit) {
-    for (const btDbvt& tree : broadphase.m_sets) {
-        if (tree.m_root == nullptr) {
+void WalkSpill(std::vector<const btDbvtNode*>& stack, const btDbvtVolume& box, Visit& visit) {
+    while (!stack.empty()) {
+        const btDbvtNode* node = stack.back();
+        stack.pop_back();
+        if (!Intersect(node->volume, box)) {
             continue;
         }
-        stack.clear();
-        stack.push_back(tree.m_root);
-        while (!stack.empty()) {
-            const btDbvtNode* node = stack.back();
-            stack.pop_back();
+        if (node->isinternal()) {
+            stack.push_back(node->childs[0]);
+            stack.push_back(node->childs[1]);
+        } else {
+            visit(static_cast<const btDbvtProxy*>(node->data));
+        }
+    }
+}
+
+/// Hands `visit` every proxy whose bounds meet `box`, tree by tree in the order Bullet's own
+/// aabbTest takes them. The walk's stack lives on the machine stack while the tree is shallow
+/// enough, else in `spill`, kept from query to query so that none allocates. The resting tree is
+/// skipped when `searchResting` is false.
+template <class Visit>
+void VisitProxiesTouching(const btDbvtBroadphase& broadphase, const btDbvtVolume& box,
+                          bool searchResting, std::vector<const btDbvtNode*>& spill, Visit visit) {
+    constexpr std::size_t kDepth = 128;
+    const btDbvtNode* stack[kDepth];
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (tree.m_root == nullptr || (&tree == &broadphase.m_sets[1] && !searchResting)) {
+            continue;
+        }
+        std::size_t top = 0;
+        spill.clear();
+        stack[top++] = tree.m_root;
+        while (top > 0) {
+            const btDbvtNode* node = stack[--top];
             if (!Intersect(node->volume, box)) {
-                continue;
-            }
-            if (node->isinternal()) {
-                stack.push_back(node->childs[0]);
-                stack.push_back(node->childs[1]);
-            } else {
+            } else if (!node->isinternal()) {
                 visit(static_cast<const btDbvtProxy*>(node->data));
+            } else if (top + 2 <= kDepth) {
+                stack[top++] = node->childs[0];
+                stack[top++] = node->childs[1];
+            } else {
+                // Deeper than the array: the rest of this tree's walk goes on in the spill.
+                spill.assign(stack, stack + top);
+                spill.push_back(node->childs[0]);
+                spill.push_back(node->childs[1]);
+                WalkSpill(spill, box, visit);
+                top = 0;
             }
         }
     }
@@ -215,8 +242,23 @@ int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, float maxDi
         btVector3 high = from;
         low.setMin(to);
         high.setMax(to);
-        VisitProxiesTouching(bullet_->broadphase, btDbvtVolume::FromMM(low, high), bullet_->stack,
-                             [&](const btBroadphaseProxy* proxy) { candidates.process(proxy); });
+        const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+        std::size_t members = 0;
+        if (const Collider* sole = SoleMember(mask, members)) {
+            // A ray after one collider (a gun aimed at the player) tests its leaf as the walk
+            // would, without the walk.
+            const auto* proxy =
+                static_cast<const btDbvtProxy*>(sole->body_->object.getBroadphaseHandle());
+            if (Intersect(proxy->leaf->volume, box)) {
+                candidates.process(proxy);
+            }
+        } else if (members > 0) {
+            // Colliders that stopped moving rest in a tree of their own; most rays want none.
+            const bool searchResting = (RestingLayers() & mask.value) != 0;
+            VisitProxiesTouching(
+                bullet_->broadphase, box, searchResting, bullet_->stack,
+                [&](const btBroadphaseProxy* proxy) { candidates.process(proxy); });
+        }
     } else {
         bullet_->world.rayTest(from, to, collector);
     }

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -111,7 +112,36 @@ void PhysicsWorld::Leave(Collider& collider) {
         bullet_->world.removeCollisionObject(&collider.body_->object);
         collider.inWorld_ = false;
         SwapOut(live_, collider, &Collider::liveIndex_);
+        Unlist(collider);
     }
+}
+
+void PhysicsWorld::List(Collider& collider) {
+    if (collider.layer_ >= 0) {
+        std::vector<Collider*>& members = byLayer_[static_cast<std::size_t>(collider.layer_)];
+        collider.layerIndex_ = members.size();
+        members.push_back(&collider);
+    }
+}
+
+void PhysicsWorld::Unlist(Collider& collider) {
+    if (collider.layer_ >= 0) {
+        SwapOut(byLayer_[static_cast<std::size_t>(collider.layer_)], collider,
+                &Collider::layerIndex_);
+    }
+}
+
+const Collider* PhysicsWorld::SoleMember(LayerMask mask, std::size_t& count) const {
+    const Collider* sole = nullptr;
+    count = 0;
+    for (std::uint32_t bits = mask.value; bits != 0 && count < 2; bits &= bits - 1) {
+        const std::vector<Collider*>& members = byLayer_[std::countr_zero(bits)];
+        count += members.size();
+        if (!members.empty()) {
+            sole = members.front();
+        }
+    }
+    return count == 1 ? sole : nullptr;
 }
 
 void PhysicsWorld::Await(Collider& collider) {
@@ -172,6 +202,21 @@ bool PhysicsWorld::Accepts(const Collider& collider, LayerMask mask, QueryTrigge
 bool PhysicsWorld::Participates(const Collider& collider) {
     return collider.enabled_ && !collider.IsDestroyed() &&
            collider.gameObject().ActiveInHierarchy();
+}
+
+std::uint32_t PhysicsWorld::RestingLayers() {
+    if (!restingLayersKnown_) {
+        restingLayers_ = 0;
+        for (const Collider* c : live_) {
+            const auto* proxy =
+                static_cast<const btDbvtProxy*>(c->body_->object.getBroadphaseHandle());
+            if (proxy->stage == btDbvtBroadphase::STAGECOUNT && c->layer_ >= 0) {
+                restingLayers_ |= std::uint32_t{1} << c->layer_;
+            }
+        }
+        restingLayersKnown_ = true;
+    }
+    return restingLayers_;
 }
 
 // Fixed step -------------------------------------------------------------------------------------
@@ -241,7 +286,9 @@ void PhysicsWorld::Sync() {
         PlaceShape(c, false);
         const int layer = ValidLayer(object.Layer());
         if (c.filterDirty_ || filtersDirty_ || layer != c.layer_) {
+            Unlist(c);
             c.layer_ = layer;
+            List(c);
             c.filterDirty_ = false;
             // A fresh proxy runs its pairs through the filter again; the generation stays, so a
             // pair that still overlaps is not a new entry.
@@ -277,6 +324,7 @@ void PhysicsWorld::Join(Collider& c) {
     c.inWorld_ = true;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
+    List(c);
 }
 
 void PhysicsWorld::PlaceShape(Collider& c, bool force) {
@@ -321,6 +369,7 @@ bool PhysicsWorld::Overlap::SameAs(const Overlap& o) const {
 void PhysicsWorld::Detect() {
     btCollisionDispatcher& dispatcher = bullet_->dispatcher;
     bullet_->world.computeOverlappingPairs();
+    restingLayersKnown_ = false;
     // Fresh contacts every step: what overlaps depends on the current poses only.
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         dispatcher.getManifoldByIndexInternal(i)->clearManifold();

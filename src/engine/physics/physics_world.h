@@ -137,6 +137,14 @@ class PhysicsWorld : public EngineService {
     bool LayersCollide(int a, int b) const;
     static bool Accepts(const Collider& collider, LayerMask mask, QueryTriggers triggers);
     static bool Participates(const Collider& collider);
+    /// Keeps the per-layer lists of colliders in the Bullet world; the collider is in it.
+    void List(Collider& collider);
+    void Unlist(Collider& collider);
+    /// The one collider in the Bullet world on a layer of `mask`, or null when there are none or
+    /// several (`count` says which).
+    const Collider* SoleMember(LayerMask mask, std::size_t& count) const;
+    /// Layers of the colliders in the broadphase's set of proxies that have stopped moving.
+    std::uint32_t RestingLayers();
 
     Engine& engine_;
     std::unique_ptr<Bullet> bullet_;
@@ -146,13 +154,18 @@ class PhysicsWorld : public EngineService {
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> live_;      // in the Bullet world
     std::vector<Collider*> awaiting_;  // registered, enabled or activated since the last sync
-    std::vector<Rigidbody*> moving_;   // on active objects
+    std::array<std::vector<Collider*>, 32> byLayer_;  // those in the Bullet world, by layer
+    std::vector<Rigidbody*> moving_;                  // on active objects
     std::vector<Rigidbody*> bodiesAwaiting_;
     std::array<std::uint32_t, 32> layerMatrix_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     bool dirty_ = true;
     bool filtersDirty_ = false;
     std::uint64_t syncedFrame_ = std::numeric_limits<std::uint64_t>::max();
+    // Only detection moves proxies into the resting set; syncs and removals only take them out,
+    // so the mask stays a safe superset until the next detection.
+    std::uint32_t restingLayers_ = 0;
+    bool restingLayersKnown_ = false;
 
     // Reused every step so that steady play allocates nothing.
     std::vector<Overlap> previous_;

@@ -1,0 +1,131 @@
+// Short rays (a bullet's sweep of one frame) against a reference worked out from the spheres'
+// geometry, while colliders move, come to rest, change layer, leave and come back: the ways a
+// short ray narrows its search (a layer with one collider, layers with none, the tree of resting
+// colliders) must never change what it hits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/sphere_collider.h"
+#include "trigger_recorder.h"
+
+namespace aero::test {
+namespace {
+
+constexpr int kLayerA = 3;
+constexpr int kLayerB = 4;
+constexpr int kLayerC = 5;  // never holds a collider
+constexpr float kRadius = 0.5f;
+
+struct Ball {
+    SphereCollider* collider;
+    bool moves;
+};
+
+/// Name of the nearest participating ball on a layer of `mask` that the segment meets, or "".
+std::string ReferenceHit(const std::vector<Ball>& balls, Vector3 origin, Vector3 end,
+                         LayerMask mask) {
+    const Vector3 d = end - origin;
+    const float length = d.Magnitude();
+    const Vector3 u = d / length;
+    std::optional<float> nearest;
+    std::string name;
+    for (const Ball& ball : balls) {
+        const GameObject& object = ball.collider->gameObject();
+        if (!ball.collider->Enabled() || !object.ActiveInHierarchy() ||
+            !mask.Contains(object.Layer())) {
+            continue;
+        }
+        const Vector3 m = origin - object.transform().Position();
+        const float b = Vector3::Dot(m, u);
+        const float c = m.SqrMagnitude() - kRadius * kRadius;
+        const float disc = b * b - c;
+        if (c <= 0 || disc < 0) {
+            continue;
+        }
+        const float t = -b - std::sqrt(disc);
+        if (t > 0 && t <= length && (!nearest || t < *nearest)) {
+            nearest = t;
+            name = object.Name();
+        }
+    }
+    return name;
+}
+
+TEST(ShortRays, HitWhatTheGeometrySaysWhileCollidersMoveRestAndChangeLayer) {
+    Engine engine;
+    PhysicsWorld& world = PhysicsWorld::Current();
+    std::vector<Ball> balls;
+    for (int i = 0; i < 24; ++i) {
+        const Vector3 at(static_cast<float>(i % 6) * 2.f, static_cast<float>(i / 6) * 2.f, 0.f);
+        auto* collider = AddBody<SphereCollider>("ball" + std::to_string(i), at, kRadius);
+        collider->gameObject().SetLayer(i == 5 ? kLayerB : kLayerA);  // B starts with one ball
+        balls.push_back({collider, i % 3 == 0});
+    }
+    using Change = std::function<void()>;
+    const std::vector<std::pair<std::string, Change>> changes = {
+        {"nothing", [] {}},
+        {"a resting ball joins B", [&] { balls[7].collider->gameObject().SetLayer(kLayerB); }},
+        {"B's first ball leaves it", [&] { balls[5].collider->gameObject().SetLayer(kLayerA); }},
+        {"the other goes inactive", [&] { balls[7].collider->gameObject().SetActive(false); }},
+        {"and comes back", [&] { balls[7].collider->gameObject().SetActive(true); }},
+        {"a moving ball is disabled", [&] { balls[0].collider->SetEnabled(false); }},
+        {"a resting ball is disabled", [&] { balls[8].collider->SetEnabled(false); }},
+        {"both come back", [&] {
+             balls[0].collider->SetEnabled(true);
+             balls[8].collider->SetEnabled(true);
+         }},
+        {"every ball on B", [&] {
+             for (Ball& ball : balls) {
+                 ball.collider->gameObject().SetLayer(kLayerB);
+             }
+         }},
+    };
+    const LayerMask masks[] = {LayerMask::Of(kLayerA), LayerMask::Of(kLayerB),
+                               LayerMask::Of(kLayerA) | LayerMask::Of(kLayerB),
+                               LayerMask::Of(kLayerC)};
+    int step = 0;
+    for (const auto& [name, change] : changes) {
+        change();
+        // Enough steps for the still balls to settle among the resting colliders.
+        for (int s = 0; s < 6; ++s, ++step) {
+            for (Ball& ball : balls) {
+                if (ball.moves) {
+                    Transform& t = ball.collider->transform();
+                    t.SetPosition(t.Position() + Vector3(0.f, 0.f, step % 2 == 0 ? 0.3f : -0.3f));
+                }
+            }
+            engine.Step(1.0 / 60.0);
+        }
+        world.SyncTransforms();
+        int hits = 0;
+        for (const Ball& target : balls) {
+            const Vector3 centre = target.collider->transform().Position();
+            // From beside the ball, through it and on towards its neighbours on the row.
+            for (const Vector3 from : {centre + Vector3(-1.2f, 0.1f, 0.2f),
+                                       centre + Vector3(0.1f, -1.5f, -0.1f)}) {
+                const Vector3 to = centre + (centre - from) * 2.f;
+                for (const LayerMask mask : masks) {
+                    RaycastHit hit;
+                    const bool found =
+                        world.Raycast(from, to - from, (to - from).Magnitude(), hit, mask);
+                    const std::string actual = found ? hit.collider->gameObject().Name() : "";
+                    hits += found ? 1 : 0;
+                    ASSERT_EQ(actual, ReferenceHit(balls, from, to, mask))
+                        << "after '" << name << "', mask " << mask.value << ", towards "
+                        << target.collider->gameObject().Name();
+                }
+            }
+        }
+        EXPECT_GT(hits, 0) << "after '" << name << "' the rays should find something";
+    }
+}
+
+}  // namespace
+}  // namespace aero::test
