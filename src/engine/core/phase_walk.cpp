@@ -41,7 +41,8 @@ std::size_t PhaseWalk::JoinerAfter(Key key) const {
 }
 
 void PhaseWalk::Consolidate() {
-    if (joiners_.empty() && left_ == 0) {
+    // A few joiners and leavers cost a walk less than a merge of every member would.
+    if (joiners_.size() + left_ <= kMergeAbove) {
         return;
     }
     merged_.clear();

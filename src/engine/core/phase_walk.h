@@ -16,8 +16,8 @@ namespace detail {
 ///
 /// Pooled objects leave and join all the time, usually in the middle of the order, so neither
 /// moves the bulk of the members: one leaving is only marked, one joining waits in a short sorted
-/// side list, and the next walk merges both into the members before it starts. A change costs
-/// what the side list holds; a walk costs what takes part.
+/// side list, and a walk merges both into the members before it starts once there are more than
+/// a few. A change costs what the side list holds; a walk costs what takes part.
 class PhaseWalk {
   public:
     struct Key {
@@ -75,6 +75,8 @@ class PhaseWalk {
     }
 
   private:
+    static constexpr std::size_t kMergeAbove = 32;
+
     struct Entry {
         Key key;
         Behaviour* behaviour;  // null once it has left

@@ -140,8 +140,8 @@ struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
 struct PhysicsWorld::SegmentCandidates : btBroadphaseAabbCallback {
     SegmentCandidates(RayCollector& collector, const btVector3& from, const btVector3& to)
         : collector(collector),
-          from(btQuaternion::getIdentity(), from),
-          to(btQuaternion::getIdentity(), to) {}
+          from(btMatrix3x3::getIdentity(), from),
+          to(btMatrix3x3::getIdentity(), to) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -216,11 +216,8 @@ int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, float maxDi
         return 0;
     }
     // Hit distances are fractions of the ray, so an endless ray is cut where the world ends.
-    btVector3 low;
-    btVector3 high;
-    bullet_->broadphase.getBroadphaseAabb(low, high);
-    const Vector3 near = detail::FromBullet(low) - origin;
-    const Vector3 far = detail::FromBullet(high) - origin;
+    const Vector3 near = WorldBounds().first - origin;
+    const Vector3 far = WorldBounds().second - origin;
     const Vector3 corner(std::max(std::abs(near.x), std::abs(far.x)),
                          std::max(std::abs(near.y), std::abs(far.y)),
                          std::max(std::abs(near.z), std::abs(far.z)));

@@ -113,6 +113,7 @@ void PhysicsWorld::Leave(Collider& collider) {
         collider.inWorld_ = false;
         SwapOut(live_, collider, &Collider::liveIndex_);
         Unlist(collider);
+        worldBoundsKnown_ = false;
     }
 }
 
@@ -202,6 +203,17 @@ bool PhysicsWorld::Accepts(const Collider& collider, LayerMask mask, QueryTrigge
 bool PhysicsWorld::Participates(const Collider& collider) {
     return collider.enabled_ && !collider.IsDestroyed() &&
            collider.gameObject().ActiveInHierarchy();
+}
+
+std::pair<Vector3, Vector3> PhysicsWorld::WorldBounds() {
+    if (!worldBoundsKnown_) {
+        btVector3 low;
+        btVector3 high;
+        bullet_->broadphase.getBroadphaseAabb(low, high);
+        worldBounds_ = {detail::FromBullet(low), detail::FromBullet(high)};
+        worldBoundsKnown_ = true;
+    }
+    return worldBounds_;
 }
 
 std::uint32_t PhysicsWorld::RestingLayers() {
@@ -308,6 +320,7 @@ void PhysicsWorld::Sync() {
     awaiting_.clear();
     filtersDirty_ = false;
     dirty_ = false;
+    worldBoundsKnown_ = false;
     syncedFrame_ = engine_.FrameCount();
 }
 
@@ -370,6 +383,7 @@ void PhysicsWorld::Detect() {
     btCollisionDispatcher& dispatcher = bullet_->dispatcher;
     bullet_->world.computeOverlappingPairs();
     restingLayersKnown_ = false;
+    worldBoundsKnown_ = false;
     // Fresh contacts every step: what overlaps depends on the current poses only.
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         dispatcher.getManifoldByIndexInternal(i)->clearManifold();

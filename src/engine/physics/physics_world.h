@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_service.h"
@@ -143,6 +144,8 @@ class PhysicsWorld : public EngineService {
     /// The one collider in the Bullet world on a layer of `mask`, or null when there are none or
     /// several (`count` says which).
     const Collider* SoleMember(LayerMask mask, std::size_t& count) const;
+    /// The bounds of everything in the broadphase, lowest and highest corner.
+    std::pair<Vector3, Vector3> WorldBounds();
     /// Layers of the colliders in the broadphase's set of proxies that have stopped moving.
     std::uint32_t RestingLayers();
 
@@ -166,6 +169,9 @@ class PhysicsWorld : public EngineService {
     // so the mask stays a safe superset until the next detection.
     std::uint32_t restingLayers_ = 0;
     bool restingLayersKnown_ = false;
+    // The broadphase's bounds change only when a sync, a detection or a removal reshapes its trees.
+    std::pair<Vector3, Vector3> worldBounds_;
+    bool worldBoundsKnown_ = false;
 
     // Reused every step so that steady play allocates nothing.
     std::vector<Overlap> previous_;

@@ -101,7 +101,9 @@ void ObjectPool::OnObjectDeleted(const GameObject& object) {
 void ObjectPool::OnAfterUpdate(float) {
     const double clock = engine_.Clock();
     const std::uint64_t frame = engine_.FrameCount();
-    std::vector<PendingDespawn> due;
+    // Swapped out first: a despawn below may ask for another delayed one.
+    std::vector<PendingDespawn> due = std::move(due_);
+    due.clear();
     std::erase_if(pending_, [&](PendingDespawn& p) {
         if (p.due <= clock + kClockTolerance && p.requestedFrame < frame) {
             due.push_back(p);
@@ -115,6 +117,7 @@ void ObjectPool::OnAfterUpdate(float) {
             Despawn(*instance);
         }
     }
+    due_ = std::move(due);
 }
 
 void ObjectPool::Notify(GameObject& instance, bool spawned) {

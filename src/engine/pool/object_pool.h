@@ -57,6 +57,7 @@ class ObjectPool : public EngineService {
     std::unordered_map<ObjectId, Member> members_;
     std::unordered_map<std::uint64_t, std::vector<Ref<GameObject>>> idle_;
     std::vector<PendingDespawn> pending_;
+    std::vector<PendingDespawn> due_;  // kept so that steady play allocates nothing
 };
 
 }  // namespace aero

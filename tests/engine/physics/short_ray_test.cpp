@@ -77,11 +77,13 @@ TEST(ShortRays, HitWhatTheGeometrySaysWhileCollidersMoveRestAndChangeLayer) {
         {"and comes back", [&] { balls[7].collider->gameObject().SetActive(true); }},
         {"a moving ball is disabled", [&] { balls[0].collider->SetEnabled(false); }},
         {"a resting ball is disabled", [&] { balls[8].collider->SetEnabled(false); }},
-        {"both come back", [&] {
+        {"both come back",
+         [&] {
              balls[0].collider->SetEnabled(true);
              balls[8].collider->SetEnabled(true);
          }},
-        {"every ball on B", [&] {
+        {"every ball on B",
+         [&] {
              for (Ball& ball : balls) {
                  ball.collider->gameObject().SetLayer(kLayerB);
              }
@@ -108,8 +110,8 @@ TEST(ShortRays, HitWhatTheGeometrySaysWhileCollidersMoveRestAndChangeLayer) {
         for (const Ball& target : balls) {
             const Vector3 centre = target.collider->transform().Position();
             // From beside the ball, through it and on towards its neighbours on the row.
-            for (const Vector3 from : {centre + Vector3(-1.2f, 0.1f, 0.2f),
-                                       centre + Vector3(0.1f, -1.5f, -0.1f)}) {
+            for (const Vector3 from :
+                 {centre + Vector3(-1.2f, 0.1f, 0.2f), centre + Vector3(0.1f, -1.5f, -0.1f)}) {
                 const Vector3 to = centre + (centre - from) * 2.f;
                 for (const LayerMask mask : masks) {
                     RaycastHit hit;
