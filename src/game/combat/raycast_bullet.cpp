@@ -30,8 +30,9 @@ void RaycastBullet::Update() {
     const Vector3 u = candidate.Normalized();
     const Vector3 next = u * (worldRadius + flyHeight);
     self.SetPosition(next);
-    // A positive angle about the local vertical turns the nose to the right.
-    self.RotateAround(next, u, kVeerDegreesPerSecond * t);
+    // A positive angle about the local vertical turns the nose to the right. The pivot is the
+    // bullet itself, so the turn leaves it where it is and only its heading changes.
+    self.SetRotation(Quaternion::AngleAxis(kVeerDegreesPerSecond * t, u) * self.Rotation());
     self.SetRotation(Quaternion::FromToRotation(self.Up(), u) * self.Rotation());
 
     const Vector3 step = next - previousPos;
