@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/math/mathf.h"
@@ -81,6 +84,43 @@ TEST(Rigidbody, SpinsAboutAWorldAxisAndTakesMovesAtTheNextStep) {
     object->SetActive(false);
     FixedStep(engine);
     EXPECT_EQ(object->transform().Position(), Vector3(1, 2, 3)) << "inactive bodies stay put";
+}
+
+TEST(Rigidbody, MovesExactlyWhileActiveInTheHierarchy) {
+    Engine engine;
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* object = GameObject::Create("body");
+    auto* body = object->AddComponent<Rigidbody>();
+    body->velocity = {1, 0, 0};
+    const auto step = static_cast<float>(Engine::kFixedDeltaTime);
+    // Each change, then whether one fixed step should move the body.
+    const std::vector<std::pair<std::function<void()>, bool>> cases = {
+        {[] {}, true},
+        {[&] { object->SetActive(false); }, false},
+        {[&] { object->SetActive(true); }, true},
+        {[&] { parent->SetActive(false); }, true},
+        {[&] { object->transform().SetParent(&parent->transform()); }, false},
+        {[&] { parent->SetActive(true); }, true},
+        {[&] {
+             parent->SetActive(false);
+             parent->SetActive(true);
+         },
+         true},
+        {[&] { object->transform().SetParent(nullptr); }, true},
+        {[&] {
+             object->SetActive(false);
+             object->SetActive(true);
+             object->SetActive(false);
+         },
+         false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        cases[i].first();
+        const float before = object->transform().Position().x;
+        FixedStep(engine);
+        const float moved = object->transform().Position().x - before;
+        EXPECT_NEAR(moved, cases[i].second ? step : 0.f, 1e-5f) << "case " << i;
+    }
 }
 
 TEST(Rigidbody, MovesBeforeDetectionSoAnEntryComesInTheStepOfArrival) {
