@@ -138,10 +138,10 @@ struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
 
 /// Feeds every collider whose bounds meet a segment's bounds to the exact ray test.
 struct PhysicsWorld::SegmentCandidates : btBroadphaseAabbCallback {
-    SegmentCandidates(RayCollector& collector, const btVector3& from, const btVector3& to)
-        : collector(collector),
-          from(btMatrix3x3::getIdentity(), from),
-          to(btMatrix3x3::getIdentity(), to) {}
+    SegmentCandidates(RayCollector& into, const btVector3& start, const btVector3& end)
+        : collector(into),
+          from(btMatrix3x3::getIdentity(), start),
+          to(btMatrix3x3::getIdentity(), end) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);

@@ -10,8 +10,8 @@ namespace aero::PlanetGeneration {
 /// sharp mountain ridges.
 class RidgidNoiseFilter : public INoiseFilter {
   public:
-    explicit RidgidNoiseFilter(const NoiseSettings::RidgidNoiseSettings& settings)
-        : settings(settings) {}
+    explicit RidgidNoiseFilter(const NoiseSettings::RidgidNoiseSettings& layerSettings)
+        : settings(layerSettings) {}
 
     float Evaluate(Vector3 point) const override;
     void Evaluate(const float* x, const float* y, const float* z, float* out, std::size_t count,

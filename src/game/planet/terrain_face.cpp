@@ -9,14 +9,14 @@
 
 namespace aero::PlanetGeneration {
 
-TerrainFace::TerrainFace(ShapeGenerator& shapeGenerator, std::shared_ptr<Mesh> mesh, int resolution,
-                         Vector3 localUp)
-    : shapeGenerator(&shapeGenerator),
-      mesh(std::move(mesh)),
-      resolution(resolution),
-      localUp(localUp),
-      axisA(localUp.y, localUp.z, localUp.x),
-      axisB(Vector3::Cross(localUp, axisA)) {}
+TerrainFace::TerrainFace(ShapeGenerator& generator, std::shared_ptr<Mesh> faceMesh,
+                         int faceResolution, Vector3 up)
+    : shapeGenerator(&generator),
+      mesh(std::move(faceMesh)),
+      resolution(faceResolution),
+      localUp(up),
+      axisA(up.y, up.z, up.x),
+      axisB(Vector3::Cross(up, axisA)) {}
 
 Vector3 TerrainFace::PointOnUnitSphere(int x, int y) const {
     const float px = static_cast<float>(x) / static_cast<float>(resolution - 1);

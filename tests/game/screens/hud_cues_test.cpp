@@ -244,10 +244,10 @@ TEST_F(HudCuesTest, APanelOverAPlaneFadesUntilThePlaneHasLeft) {
     auto* clearance = engine.FindObjectOfType<HudClearance>();
     ASSERT_NE(clearance, nullptr);
     // The third panel is the clock, top-centre.
-    const RectTransform& clock = *clearance->panels.at(2);
-    const auto corners = clock.WorldCorners();
+    const RectTransform& clockPanel = *clearance->panels.at(2);
+    const auto corners = clockPanel.WorldCorners();
     const Vector2 under{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    const Image& face = *clock.gameObject().GetComponent<Image>();
+    const Image& face = *clockPanel.gameObject().GetComponent<Image>();
     EXPECT_EQ(clearance->Opacity(2), 1.f);
     EXPECT_EQ(face.color.a, 1.f) << "opaque while nothing is beneath";
 
