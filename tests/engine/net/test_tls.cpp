@@ -154,11 +154,13 @@ TlsTestServer::TlsTestServer(const TestCertificates& certificates) : impl_(new I
 
 TlsTestServer::~TlsTestServer() {
     stopping_ = true;
-    // Wakes the blocking accept.
-    boost::system::error_code ec;
-    tcp::socket poke(impl_->io);
-    poke.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_), ec);
-    thread_.join();
+    {
+        // Wakes the blocking accept; the socket must close before its io_context goes.
+        boost::system::error_code ec;
+        tcp::socket poke(impl_->io);
+        poke.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port_), ec);
+        thread_.join();
+    }
     delete impl_;
 }
 
