@@ -23,9 +23,7 @@ GlPlanetPass::GlPlanetPass() {
 
 GlPlanetPass::~GlPlanetPass() {
     for (auto& [mesh, gpu] : meshes_) {
-        glDeleteBuffers(1, &gpu.vbo);
-        glDeleteBuffers(1, &gpu.ebo);
-        glDeleteVertexArrays(1, &gpu.vao);
+        gpu.Release();
     }
     for (auto& [texture, gpu] : textures_) {
         glDeleteTextures(1, &gpu.id);
@@ -43,11 +41,6 @@ const GlPlanetPass::GpuMesh& GlPlanetPass::Upload(const Mesh& mesh) {
     if (!fresh && gpu.version == mesh.Version()) {
         return gpu;
     }
-    if (fresh) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-        glGenBuffers(1, &gpu.ebo);
-    }
     const auto& vertices = mesh.Vertices();
     const auto& uv = mesh.UV();
     data_.clear();
@@ -57,18 +50,7 @@ const GlPlanetPass::GpuMesh& GlPlanetPass::Upload(const Mesh& mesh) {
         const float biome = uv.size() == vertices.size() ? uv[i].x : 0.0f;
         data_.insert(data_.end(), {v.x, v.y, v.z, biome, 0.0f});
     }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data_.size() * sizeof(float)),
-                 data_.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    const auto& triangles = mesh.Triangles();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(triangles.size() * sizeof(std::uint32_t)),
-                 triangles.data(), GL_STATIC_DRAW);
-    SetInterleavedFloatLayout({3, 2});
-    glBindVertexArray(0);
-    gpu.indexCount = static_cast<int>(triangles.size());
+    gpu.Fill(data_, mesh.Triangles(), {3, 2});
     gpu.version = mesh.Version();
     return gpu;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "desktop/gl/gl_program.h"
 #include "desktop/gl/matrix4.h"
 #include "engine/math/vector3.h"
 
@@ -32,12 +33,8 @@ class GlPlanetPass {
     bool Draw(const Matrix4& viewProjection, Vector3 cameraPosition, Vector3 sunDirection);
 
   private:
-    struct GpuMesh {
+    struct GpuMesh : GlMeshBuffers {
         std::uint64_t version = 0;
-        unsigned vao = 0;
-        unsigned vbo = 0;
-        unsigned ebo = 0;
-        int indexCount = 0;
     };
     struct GpuTexture {
         std::uint64_t version = 0;

@@ -69,4 +69,33 @@ void SetInterleavedFloatLayout(std::initializer_list<int> componentCounts) {
     }
 }
 
+void GlMeshBuffers::Fill(const std::vector<float>& vertices,
+                         const std::vector<std::uint32_t>& triangles,
+                         std::initializer_list<int> layout) {
+    if (vao == 0) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ebo);
+    }
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(triangles.size() * sizeof(std::uint32_t)),
+                 triangles.data(), GL_STATIC_DRAW);
+    SetInterleavedFloatLayout(layout);
+    glBindVertexArray(0);
+    indexCount = static_cast<int>(triangles.size());
+}
+
+void GlMeshBuffers::Release() {
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ebo);
+    glDeleteVertexArrays(1, &vao);
+    vao = vbo = ebo = 0;
+    indexCount = 0;
+}
+
 }  // namespace aero

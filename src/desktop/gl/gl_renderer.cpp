@@ -49,10 +49,6 @@ constexpr float kMinRibbonPixels = 2.5f;
 constexpr float kStraightTolerance = 0.04f;
 
 // Position, colour and normal.
-void SetMeshLayout() {
-    SetInterleavedFloatLayout({3, 4, 3});
-}
-
 // A mesh made without normals gets the area-weighted average of its faces at each vertex.
 std::vector<Vector3> NormalsOf(const Mesh& mesh) {
     if (mesh.Normals().size() == mesh.Vertices().size()) {
@@ -190,9 +186,7 @@ GlRenderer::GlRenderer(MeshLookup lookup) : lookup_(std::move(lookup)) {
 
 GlRenderer::~GlRenderer() {
     for (auto& [mesh, gpu] : meshes_) {
-        glDeleteBuffers(1, &gpu.vbo);
-        glDeleteBuffers(1, &gpu.ebo);
-        glDeleteVertexArrays(1, &gpu.vao);
+        gpu.Release();
     }
     glDeleteBuffers(1, &trailVbo_);
     glDeleteVertexArrays(1, &trailVao_);
@@ -211,11 +205,6 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     GpuMesh& gpu = it->second;
     if (!fresh && gpu.version == mesh.Version()) {
         return gpu;
-    }
-    if (fresh) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-        glGenBuffers(1, &gpu.ebo);
     }
     const auto& vertices = mesh.Vertices();
     const auto& colors = mesh.Colors();
@@ -239,18 +228,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     for (const Vector3 v : vertices) {
         gpu.radius = std::max(gpu.radius, detail::Length(v - gpu.center));
     }
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    const auto& triangles = mesh.Triangles();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(triangles.size() * sizeof(std::uint32_t)),
-                 triangles.data(), GL_STATIC_DRAW);
-    detail::SetMeshLayout();
-    glBindVertexArray(0);
-    gpu.indexCount = static_cast<int>(triangles.size());
+    gpu.Fill(data, mesh.Triangles(), {3, 4, 3});
     gpu.version = mesh.Version();
     return gpu;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "desktop/gl/gl_planet_pass.h"
+#include "desktop/gl/gl_program.h"
 #include "desktop/gl/matrix4.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
@@ -62,12 +63,8 @@ class GlRenderer : public Renderer {
     void SetBackdrop(Backdrop backdrop) { backdrop_ = backdrop; }
 
   private:
-    struct GpuMesh {
+    struct GpuMesh : GlMeshBuffers {
         std::uint64_t version = 0;
-        unsigned vao = 0;
-        unsigned vbo = 0;
-        unsigned ebo = 0;
-        int indexCount = 0;
         Vector3 center;
         float radius = 0;
         /// Some vertex colour is not fully opaque.
