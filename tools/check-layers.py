@@ -10,7 +10,7 @@ ALLOWED = {
     "engine": {"engine"},
     "desktop": {"engine", "desktop"},
     "assets": {"engine", "assets"},
-    "game": {"engine", "game"},
+    "game": {"engine", "protocol", "game"},
     "scenes": {"engine", "assets", "game", "scenes"},
     # The game embeds the backend service for a player with no server of their own.
     "app": {"engine", "desktop", "assets", "game", "scenes", "protocol", "server", "app"},

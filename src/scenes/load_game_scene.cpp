@@ -5,6 +5,7 @@
 #include "assets/seascape/world_scenery.h"
 #include "assets/soundbank/sound_bank.h"
 #include "engine/core/engine.h"
+#include "game/backend/backend_assets.h"
 #include "game/controls/mobile_controls.h"
 #include "game/flow/game_events.h"
 #include "game/flow/gameloop_data.h"
@@ -54,7 +55,9 @@ void BuildLoadGameScene(Scene&) {
     // opens over the goal panel.
     BuildGoalUI(ScreenRoot(screens, CanvasID::STARTMENU), ScreenRoot(screens, CanvasID::ENDSCREEN),
                 events, run, GameGoals());
-    FillScreens(screens, events, run);
+    // A throw-away site: FillScreens gives each builder its own screen.
+    FillScreens(screens, ScreenSite{ScreenRoot(screens, CanvasID::STARTMENU), events, run,
+                                    engine.Asset<BackendAssets>(), planes});
 
     auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gameManager->gameEvents = &events;

@@ -20,9 +20,10 @@ std::vector<View> BuildScreens() {
     return views;
 }
 
-void FillScreens(const std::vector<View>& screens, GameEvents& events, GameloopData& run) {
-#define AERO_FILL_SCREEN(id, value, canvas, builder) \
-    builder(ScreenSite{ScreenRoot(screens, CanvasID::id), events, run});
+void FillScreens(const std::vector<View>& screens, const ScreenSite& assets) {
+#define AERO_FILL_SCREEN(id, value, canvas, builder)                                 \
+    builder(ScreenSite{ScreenRoot(screens, CanvasID::id), assets.events, assets.run, \
+                       assets.backend, assets.planes});
     AERO_SCREENS(AERO_FILL_SCREEN)
 #undef AERO_FILL_SCREEN
 }

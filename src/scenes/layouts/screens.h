@@ -7,8 +7,10 @@
 
 namespace aero {
 
+struct BackendAssets;
 class GameEvents;
 class GameloopData;
+class PlaneDataList;
 class Transform;
 
 /// What a screen builder is given: its screen's canvas and the scene's shared assets.
@@ -16,6 +18,9 @@ struct ScreenSite {
     Transform& screen;
     GameEvents& events;
     GameloopData& run;
+    /// The profile, catalog and inventory caches the backend manager fills.
+    BackendAssets& backend;
+    const PlaneDataList& planes;
 };
 
 // One builder per line of AERO_SCREENS, each defined in its screen's own file.
@@ -26,8 +31,9 @@ AERO_SCREENS(AERO_DECLARE_SCREEN_BUILDER)
 
 /// Creates the root canvas of every full screen in the active scene, in table order.
 std::vector<View> BuildScreens();
-/// Fills each screen of `screens` with its builder, in table order.
-void FillScreens(const std::vector<View>& screens, GameEvents& events, GameloopData& run);
+/// Fills each screen of `screens` with its builder, in table order; `assets` gives everything
+/// but the screen itself.
+void FillScreens(const std::vector<View>& screens, const ScreenSite& assets);
 /// The canvas of `id` among `screens`; std::logic_error when none is listed.
 Transform& ScreenRoot(const std::vector<View>& screens, CanvasID id);
 
