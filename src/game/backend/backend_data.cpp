@@ -18,6 +18,8 @@ LeaderboardDataRow::LeaderboardDataRow(int entryRank, std::string name, int valu
     flagSprite = Resources::LoadSprite(path);
 }
 
-bool BackendData::hasDisplayName() const { return detail::CountCodePoints(displayName) > 2; }
+bool BackendData::hasDisplayName() const {
+    return detail::CountCodePoints(displayName) > 2;
+}
 
 }  // namespace aero

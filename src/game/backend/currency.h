@@ -11,7 +11,9 @@ enum class CurrencyCode : std::int32_t {
 };
 
 /// The code text of `code`: "CN" or "GM".
-constexpr const char* CurrencyName(CurrencyCode code) { return code == CurrencyCode::GM ? "GM" : "CN"; }
+constexpr const char* CurrencyName(CurrencyCode code) {
+    return code == CurrencyCode::GM ? "GM" : "CN";
+}
 
 /// The two code texts the balance read looks up; the same texts CurrencyName gives.
 struct CurrencyType {

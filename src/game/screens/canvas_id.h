@@ -3,18 +3,17 @@
 #include <cstdint>
 
 /// Every full screen of the game, one line each: its CanvasID name and value, the name of its
-/// canvas in the scene, and the scene builder that fills the canvas (BuildEmptyScreen while it has
-/// no content). The enumeration, the canvas list and the builders' dispatch all come from here, so
-/// adding a screen is one line here and its builder, `void Name(const ScreenSite&)`, in a file of
-/// its own under scenes/layouts.
-#define AERO_SCREENS(SCREEN)                                      \
-    SCREEN(STARTMENU, 0, "StartMenuCanvas", BuildStartMenuScreen) \
-    SCREEN(LEADERBOARD, 1, "LeaderboardCanvas", BuildEmptyScreen) \
-    SCREEN(SHOP, 2, "ShopCanvas", BuildEmptyScreen)               \
-    SCREEN(INVENTORY, 3, "InventoryCanvas", BuildEmptyScreen)     \
-    SCREEN(MAINGAME, 4, "MainGameCanvas", BuildMainGameScreen)    \
-    SCREEN(ENDSCREEN, 5, "EndScreenCanvas", BuildEmptyScreen)     \
-    SCREEN(COINGEMSHOP, 6, "CoinGemShopCanvas", BuildEmptyScreen)
+/// canvas in the scene, and the scene builder that fills the canvas. The enumeration, the canvas
+/// list and the builders' dispatch all come from here, so adding a screen is one line here and its
+/// builder, `void Name(const ScreenSite&)`, in a file of its own under scenes/layouts.
+#define AERO_SCREENS(SCREEN)                                            \
+    SCREEN(STARTMENU, 0, "StartMenuCanvas", BuildStartMenuScreen)       \
+    SCREEN(LEADERBOARD, 1, "LeaderboardCanvas", BuildLeaderboardScreen) \
+    SCREEN(SHOP, 2, "ShopCanvas", BuildShopScreen)                      \
+    SCREEN(INVENTORY, 3, "InventoryCanvas", BuildInventoryScreen)       \
+    SCREEN(MAINGAME, 4, "MainGameCanvas", BuildMainGameScreen)          \
+    SCREEN(ENDSCREEN, 5, "EndScreenCanvas", BuildEndScreen)             \
+    SCREEN(COINGEMSHOP, 6, "CoinGemShopCanvas", BuildCoinGemShopScreen)
 
 namespace aero {
 

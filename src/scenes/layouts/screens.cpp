@@ -9,8 +9,6 @@
 
 namespace aero {
 
-void BuildEmptyScreen(const ScreenSite&) {}
-
 std::vector<View> BuildScreens() {
     std::vector<View> views;
 #define AERO_MAKE_SCREEN(id, value, canvas, builder) \

@@ -1,0 +1,7 @@
+#include "scenes/layouts/screens.h"
+
+namespace aero {
+
+void BuildCoinGemShopScreen(const ScreenSite&) {}
+
+}  // namespace aero

@@ -1,0 +1,7 @@
+#include "scenes/layouts/screens.h"
+
+namespace aero {
+
+void BuildEndScreen(const ScreenSite&) {}
+
+}  // namespace aero
