@@ -47,12 +47,18 @@ void from_json(const nlohmann::json& j, LeaderboardRequest& v) {
 
 void to_json(nlohmann::json& j, const AddCurrencyRequest& v) {
     j = {{"amount", v.amount}, {"currencyCode", v.currencyCode}, {"reason", v.reason}};
+    if (v.receipt) {
+        j["receipt"] = *v.receipt;
+    }
 }
 
 void from_json(const nlohmann::json& j, AddCurrencyRequest& v) {
     j.at("amount").get_to(v.amount);
     j.at("currencyCode").get_to(v.currencyCode);
     Optional(j, "reason", v.reason);
+    if (const auto receipt = j.find("receipt"); receipt != j.end() && !receipt->is_null()) {
+        v.receipt = receipt->get<StoreReceipt>();
+    }
 }
 
 void to_json(nlohmann::json& j, const PurchaseRequest& v) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -120,11 +121,22 @@ struct InventoryAnswer {
     std::map<std::string, std::int64_t> balances;
 };
 
+/// A store's proof of one completed purchase. `payload` is base64 of the JSON object
+/// {"productId": …, "transactionId": …, "purchasedAt": unix seconds}; `signature` is base64 of
+/// the store's Ed25519 signature (detached) over the payload's decoded bytes.
+struct StoreReceipt {
+    std::string store;
+    std::string payload;
+    std::string signature;
+};
+
 struct AddCurrencyRequest {
     std::int64_t amount = 0;
     std::string currencyCode;
     /// Why the client grants it ("run", "gem_pack", "rewarded_ad"); kept in the ledger.
     std::string reason;
+    /// A gem grant's purchase; absent for coin grants.
+    std::optional<StoreReceipt> receipt;
 };
 
 struct AddCurrencyAnswer {
@@ -166,6 +178,7 @@ struct PurchaseAnswer {
 void to_json(nlohmann::json& j, const ErrorAnswer& v);
 void from_json(const nlohmann::json& j, ErrorAnswer& v);
 
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(StoreReceipt, store, payload, signature)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Location, countryCode)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Profile, displayName, locations)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(LoginAnswer, accountId, sessionToken, newlyCreated, profile,
