@@ -19,6 +19,13 @@ EmbeddedBackend::~EmbeddedBackend() {
     }
 }
 
+void EmbeddedBackend::TrustStore(std::string publicKeyBase64,
+                                 std::map<std::string, std::int64_t> gemProducts) {
+    std::lock_guard lock(mutex_);
+    storePublicKey_ = std::move(publicKeyBase64);
+    gemProducts_ = std::move(gemProducts);
+}
+
 bool EmbeddedBackend::Started() const {
     std::lock_guard lock(mutex_);
     return server_ != nullptr;
@@ -46,6 +53,10 @@ void EmbeddedBackend::Start() {
     options.host = "127.0.0.1";
     options.ioThreads = 1;
     options.databaseWorkers = 2;
+    if (!storePublicKey_.empty()) {
+        options.title.storePublicKeys = {storePublicKey_};
+    }
+    options.title.gemProducts = gemProducts_;
     // One player on this machine: the service's log would only be noise on the game's stderr.
     options.log = [](std::string_view) {};
     {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +29,11 @@ class EmbeddedBackend {
     EmbeddedBackend(const EmbeddedBackend&) = delete;
     EmbeddedBackend& operator=(const EmbeddedBackend&) = delete;
 
+    /// The store whose receipts a gem grant must carry: its Ed25519 public key (32 bytes,
+    /// base64) and the packs it sells, full product id -> gems. The service reads them when it
+    /// starts, so call this before the first Url; without it every gem grant is refused.
+    void TrustStore(std::string publicKeyBase64, std::map<std::string, std::int64_t> gemProducts);
+
     /// Any thread; starts the service the first time. The address, or "" with `problem` set
     /// when it cannot start (each later call tries again).
     std::string Url(std::string& problem);
@@ -37,6 +44,8 @@ class EmbeddedBackend {
 
     std::filesystem::path dataFolder_;
     std::function<std::string()> catalogJson_;
+    std::string storePublicKey_;
+    std::map<std::string, std::int64_t> gemProducts_;
     mutable std::mutex mutex_;
     std::unique_ptr<server::BackendServer> server_;
 };

@@ -40,6 +40,11 @@ constexpr std::array kCodes = {
     CodeInfo{ErrorCode::CurrencyMismatch, "currency_mismatch", 409},
     CodeInfo{ErrorCode::InsufficientFunds, "insufficient_funds", 409},
     CodeInfo{ErrorCode::ItemAlreadyOwned, "item_already_owned", 409},
+    CodeInfo{ErrorCode::ReceiptMissing, "receipt_missing", 400},
+    CodeInfo{ErrorCode::ReceiptInvalid, "receipt_invalid", 400},
+    CodeInfo{ErrorCode::ReceiptProductMismatch, "receipt_product_mismatch", 409},
+    CodeInfo{ErrorCode::ReceiptAlreadyUsed, "receipt_already_used", 409},
+    CodeInfo{ErrorCode::AdRewardCapReached, "ad_reward_cap_reached", 409},
     CodeInfo{ErrorCode::IdempotencyKeyReused, "idempotency_key_reused", 422},
     CodeInfo{ErrorCode::Internal, "internal", 500},
 };

@@ -34,6 +34,11 @@ enum class ErrorCode {
     CurrencyMismatch,
     InsufficientFunds,
     ItemAlreadyOwned,
+    ReceiptMissing,
+    ReceiptInvalid,
+    ReceiptProductMismatch,
+    ReceiptAlreadyUsed,
+    AdRewardCapReached,
     IdempotencyKeyReused,
     Internal,
 };

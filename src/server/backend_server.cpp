@@ -16,6 +16,7 @@ BackendServer::~BackendServer() {
 }
 
 void BackendServer::Start() {
+    ValidateTitleSettings(options_.title);
     InitSecrets();
     store_ = OpenStore(options_.database);
     Migrate(*store_->Open());

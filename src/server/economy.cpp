@@ -1,6 +1,7 @@
 #include "server/economy.h"
 
 #include "server/accounts.h"
+#include "server/grant_rules.h"
 #include "server/refusal.h"
 #include "server/secrets.h"
 
@@ -50,6 +51,7 @@ protocol::InventoryAnswer GetInventory(Connection& db, const std::string& accoun
 }
 
 protocol::AddCurrencyAnswer AddCurrency(Connection& db, const TitleSettings& title,
+                                        const ReceiptVerifier& receipts,
                                         const std::string& accountId,
                                         const protocol::AddCurrencyRequest& request,
                                         std::int64_t now) {
@@ -67,6 +69,14 @@ protocol::AddCurrencyAnswer AddCurrency(Connection& db, const TitleSettings& tit
         if (!((c >= 'a' && c <= 'z') || c == '_')) {
             throw Refusal(ErrorCode::BadRequest, "The reason may hold only a-z and '_'.");
         }
+    }
+    if (request.currencyCode == kGemCurrency) {
+        ClaimGemPurchase(db, title, receipts, accountId, request, now);
+    } else if (request.receipt) {
+        throw Refusal(ErrorCode::BadRequest, "Only a gem grant carries a store receipt.");
+    }
+    if (request.reason == kRewardedAdReason && request.currencyCode == kCoinCurrency) {
+        CountAdCoins(db, title, accountId, request.amount, now);
     }
     SqlResult r = db.Run(
         "INSERT INTO balances (account_id, currency, amount) VALUES ($1, $2, $3) "

@@ -5,6 +5,7 @@
 
 #include "protocol/messages.h"
 #include "server/sql.h"
+#include "server/store_receipts.h"
 #include "server/title_settings.h"
 
 // Balances, grants, the catalog, the inventory and purchases. Each function runs inside the
@@ -15,7 +16,10 @@ namespace aero::server {
 protocol::InventoryAnswer GetInventory(Connection& db, const std::string& accountId);
 
 /// An atomic increment with its ledger row; zero, negative and above-cap amounts are refused.
+/// A gem grant must carry a store receipt that `receipts` trusts and that was not used before;
+/// a rewarded ad's coins count against the daily cap.
 protocol::AddCurrencyAnswer AddCurrency(Connection& db, const TitleSettings& title,
+                                        const ReceiptVerifier& receipts,
                                         const std::string& accountId,
                                         const protocol::AddCurrencyRequest& request,
                                         std::int64_t now);

@@ -100,6 +100,26 @@ const char* kCountsCovered = R"sql(
 CREATE INDEX board_counts_sums ON board_counts (statistic, level, bucket{pg:) INCLUDE (n}{sqlite:, n});
 )sql";
 
+// A store transaction is credited once, whichever account or store name a replay claims: the
+// key is the signed transaction id alone. Ad coins are counted per account and UTC day.
+const char* kReceiptsAndAdRewards = R"sql(
+CREATE TABLE store_receipts (
+    transaction_id TEXT PRIMARY KEY,
+    store TEXT NOT NULL,
+    product_id TEXT NOT NULL,
+    account_id TEXT NOT NULL REFERENCES accounts(id),
+    amount BIGINT NOT NULL,
+    purchased_at BIGINT NOT NULL,
+    created_at BIGINT NOT NULL
+);
+CREATE TABLE ad_rewards (
+    account_id TEXT NOT NULL REFERENCES accounts(id),
+    day BIGINT NOT NULL,
+    coins BIGINT NOT NULL,
+    PRIMARY KEY (account_id, day)
+);
+)sql";
+
 }  // namespace
 
 const std::vector<Migration>& SchemaMigrations() {
@@ -107,6 +127,7 @@ const std::vector<Migration>& SchemaMigrations() {
         {1, kAccountsAndBoard},
         {2, kSessionExpiry},
         {3, kCountsCovered},
+        {4, kReceiptsAndAdRewards},
     };
     return kMigrations;
 }

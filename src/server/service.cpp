@@ -55,7 +55,8 @@ T Parse(const std::string& body) {
     return value;
 }
 
-Operation Prepare(const std::string& path, const std::string& body, const TitleSettings& title) {
+Operation Prepare(const std::string& path, const std::string& body, const TitleSettings& title,
+                  const ReceiptVerifier& receipts) {
     const TitleSettings* t = &title;
     if (path == p::kLoginPath) {
         auto req = Parse<p::LoginRequest>(body);
@@ -102,9 +103,10 @@ Operation Prepare(const std::string& path, const std::string& body, const TitleS
     }
     if (path == p::kAddCurrencyPath) {
         auto req = Parse<p::AddCurrencyRequest>(body);
+        const ReceiptVerifier* r = &receipts;
         return {true, true, false,
-                [t, req](Connection& db, const std::string& account, std::int64_t now) {
-                    return nlohmann::json(AddCurrency(db, *t, account, req, now));
+                [t, r, req](Connection& db, const std::string& account, std::int64_t now) {
+                    return nlohmann::json(AddCurrency(db, *t, *r, account, req, now));
                 }};
     }
     if (path == p::kCatalogPath) {
@@ -186,6 +188,7 @@ std::int64_t WallClockSeconds() {
 
 Service::Service(TitleSettings title, Clock clock)
     : title_(std::move(title)),
+      receipts_(title_.storePublicKeys),
       clock_(clock ? std::move(clock) : Clock(WallClockSeconds)),
       byAddress_(title_.addressRatePerSecond, title_.burst * 10),
       byToken_(title_.tokenRatePerSecond, title_.burst) {}
@@ -244,7 +247,7 @@ ServiceAnswer Service::Handle(Connection& db, const ServiceRequest& request) {
         }
         Operation op;
         try {
-            op = Prepare(path, request.body, title_);
+            op = Prepare(path, request.body, title_, receipts_);
         } catch (const std::exception&) {
             // A caller without a live session learns that first, whatever its body holds.
             if (path != p::kLoginPath) {

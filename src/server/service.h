@@ -6,6 +6,7 @@
 
 #include "server/rate_limiter.h"
 #include "server/sql.h"
+#include "server/store_receipts.h"
 #include "server/title_settings.h"
 
 namespace aero::server {
@@ -53,6 +54,7 @@ class Service {
 
   private:
     TitleSettings title_;
+    ReceiptVerifier receipts_;
     Clock clock_;
     RateLimiter byAddress_;
     RateLimiter byToken_;
