@@ -1,8 +1,12 @@
 // libFuzzer target: one request through the service's handlers (routing, body parsing, checks,
 // the operations themselves) over an SQLite database. Input: a path selector byte, a token
-// selector byte, then the body.
+// selector byte, then the body. The service trusts one store key, made from a seed of 32 bytes
+// of 0x2A, so the corpus's signed receipt (corpus/server_request/grant_receipt) reaches the
+// checks behind the signature.
+#include <sodium.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,6 +20,18 @@
 using namespace aero::server;
 
 namespace {
+
+std::string FuzzStoreKey() {
+    unsigned char seed[crypto_sign_SEEDBYTES];
+    std::fill(std::begin(seed), std::end(seed), 0x2A);
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_seed_keypair(publicKey, secretKey, seed);
+    char text[sodium_base64_ENCODED_LEN(sizeof publicKey, sodium_base64_VARIANT_ORIGINAL)];
+    sodium_bin2base64(text, sizeof text, publicKey, sizeof publicKey,
+                      sodium_base64_VARIANT_ORIGINAL);
+    return text;
+}
 
 struct World {
     std::unique_ptr<Store> store;
@@ -33,6 +49,8 @@ struct World {
         Migrate(*db);
         TitleSettings title;
         title.tokenRatePerSecond = title.addressRatePerSecond = title.burst = 1e9;
+        title.storePublicKeys = {FuzzStoreKey()};
+        title.gemProducts = {{"com.quellmoor.aerolancet.Gems_75", 75}};
         service = std::make_unique<Service>(title, nullptr);
         {
             Transaction tx(*db, true);

@@ -48,9 +48,29 @@ void CapStrings(const nlohmann::json& j) {
     }
 }
 
+// Every number of a request is a whole one; a fraction or an exponent beyond 64 bits would only
+// be cut (or overflow) on the way into an integer member.
+void RefuseFractions(const nlohmann::json& j) {
+    if (j.is_number_float()) {
+        throw Refusal(ErrorCode::BadRequest, "A number in the request is not a whole number.");
+    }
+    if (j.is_structured()) {
+        for (const auto& item : j) {
+            RefuseFractions(item);
+        }
+    }
+}
+
 template <typename T>
 T Parse(const std::string& body) {
-    T value = p::ParseBody<T>(body);
+    nlohmann::json j = p::ParseBody<nlohmann::json>(body);
+    RefuseFractions(j);
+    T value;
+    try {
+        value = j.get<T>();
+    } catch (const nlohmann::json::exception& e) {
+        throw p::ProtocolError(std::string("The request body is malformed: ") + e.what());
+    }
     CapStrings(nlohmann::json(value));
     return value;
 }

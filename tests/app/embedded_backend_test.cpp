@@ -1,6 +1,7 @@
 #include "app/embedded_backend.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -84,6 +85,45 @@ TEST(EmbeddedBackend, StartsOnFirstUseAndSellsThePlanesOfTheDataFile) {
     }
     EXPECT_EQ(exports, 1) << "the catalog is imported on the first start only";
     EXPECT_TRUE(std::filesystem::exists(folder.path / EmbeddedBackend::kDatabaseFile));
+}
+
+std::string Base64(const unsigned char* bytes, std::size_t size) {
+    std::string text(sodium_base64_ENCODED_LEN(size, sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes, size, sodium_base64_VARIANT_ORIGINAL);
+    text.pop_back();
+    return text;
+}
+
+TEST(EmbeddedBackend, CreditsTheGemsOfReceiptsSignedByTheTrustedStore) {
+    ASSERT_GE(sodium_init(), 0);
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_keypair(publicKey, secretKey);
+    Folder folder;
+    auto embedded = std::make_shared<EmbeddedBackend>(folder.path, nullptr);
+    embedded->TrustStore(Base64(publicKey, sizeof publicKey),
+                         {{"com.quellmoor.aerolancet.Gems_75", 75}});
+    net::HttpClient client;
+    client.SetBackendSource([embedded](std::string& p) { return embedded->Url(p); });
+    const std::string token = nlohmann::json::parse(
+        Ask(client, "/v1/login/custom-id",
+            R"({"customId":"device-g","createAccount":true})"))["sessionToken"];
+    const std::string payload =
+        R"({"productId":"com.quellmoor.aerolancet.Gems_75","transactionId":"t-1","purchasedAt":1})";
+    unsigned char signature[crypto_sign_BYTES];
+    crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(payload.data()),
+                         payload.size(), secretKey);
+    const nlohmann::json grant = {
+        {"amount", 75},
+        {"currencyCode", "GM"},
+        {"reason", "gem_pack"},
+        {"receipt",
+         {{"store", "sandbox"},
+          {"payload",
+           Base64(reinterpret_cast<const unsigned char*>(payload.data()), payload.size())},
+          {"signature", Base64(signature, sizeof signature)}}}};
+    const auto answer = nlohmann::json::parse(Ask(client, "/v1/currency/add", grant.dump(), token));
+    EXPECT_EQ(answer["balance"], 75) << answer;
 }
 
 }  // namespace

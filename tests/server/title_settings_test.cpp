@@ -14,8 +14,8 @@ TEST(TitleSettings, ReadsTheStoreMembers) {
                        R"("adCoinDailyCap":120})";
     TitleSettings s = ParseTitleSettings(text, "title.json");
     EXPECT_EQ(s.storePublicKeys, std::vector<std::string>{keys.PublicKey()});
-    EXPECT_EQ(s.gemProducts, (std::map<std::string, std::int64_t>{
-                                 {"com.quellmoor.aerolancet.Gems_20", 20}}));
+    EXPECT_EQ(s.gemProducts,
+              (std::map<std::string, std::int64_t>{{"com.quellmoor.aerolancet.Gems_20", 20}}));
     EXPECT_EQ(s.adCoinDailyCap, 120);
     TitleSettings defaults = ParseTitleSettings("{}", "title.json");
     EXPECT_TRUE(defaults.storePublicKeys.empty());
