@@ -10,7 +10,8 @@ aerolancet-server import-catalog FILE [--db URL] [--title FILE]
   --db URL          sqlite:PATH or postgresql://user@host:port/db
                     (default: sqlite: in the user's data folder)
   --listen H:P      the address to serve HTTP on (default 127.0.0.1:8470)
-  --title FILE      title settings (currencies, grant caps, token lifetime, rate limits)
+  --title FILE      title settings (currencies, grant caps, store keys, gem packs, ad cap,
+                    token lifetime, rate limits)
   --workers N       database workers, one connection each (default 8)
   --io-threads N    network threads (default 2)
   --help            show this and exit
