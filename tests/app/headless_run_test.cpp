@@ -58,8 +58,9 @@ TEST(HeadlessRun, LogsTheFirstStateChangeAndASummaryAsJsonLines) {
             << run.lines[i];
         events.push_back(line["event"].get<std::string>() + line["args"].dump());
     }
-    EXPECT_THAT(events,
-                ::testing::ElementsAre("OnGameStateChange[\"MainMenu\"]", "OnCoinUpdate[0]"));
+    // The embedded server's catalog lands a few frames after the login.
+    EXPECT_THAT(events, ::testing::ElementsAre("OnGameStateChange[\"MainMenu\"]", "OnCoinUpdate[0]",
+                                               "OnUserShopSuccess[]"));
     const auto summary = nlohmann::json::parse(run.lines.back()).at("summary");
     EXPECT_EQ(summary.at("xp"), 0);
     EXPECT_EQ(summary.at("coinCollected"), 0);
