@@ -43,11 +43,14 @@ net::HttpClient::Failure MessageOf(BackendClient::Failure onFailure) {
     };
 }
 
-/// The login answer with its optional parts told apart from empty ones.
-LoginResult ReadLogin(const nlohmann::json& json, std::string& token) {
+}  // namespace
+
+LoginResult BackendClient::ReadLogin(const std::string& body, std::string& sessionToken) {
+    // The optional parts are told apart from empty ones.
+    const nlohmann::json json = nlohmann::json::parse(body);
     LoginResult result;
     json.at("accountId").get_to(result.accountId);
-    json.at("sessionToken").get_to(token);
+    json.at("sessionToken").get_to(sessionToken);
     if (const auto profile = json.find("profile"); profile != json.end() && profile->is_object()) {
         result.profile = protocol::Profile{};
         profile->at("displayName").get_to(result.profile->displayName);
@@ -60,8 +63,6 @@ LoginResult ReadLogin(const nlohmann::json& json, std::string& token) {
     }
     return result;
 }
-
-}  // namespace
 
 net::HttpClient& BackendClient::Http() {
     return Engine::Current().Service<NetService>().Client();
@@ -92,8 +93,7 @@ void BackendClient::Call(const char* path, const Request& request, Success<Answe
     http.body = nlohmann::json(request).dump();
     http.headers = Session();
     ++sent_;
-    Http().Send(std::move(http), ReadAs(std::move(onSuccess), onFailure),
-                MessageOf(onFailure));
+    Http().Send(std::move(http), ReadAs(std::move(onSuccess), onFailure), MessageOf(onFailure));
 }
 
 template <class Answer, class Request>
@@ -108,8 +108,8 @@ void BackendClient::Write(const char* path, const Request& request, Success<Answ
         return;
     }
     ++sent_;
-    Unsent().Send(Http(), path, std::move(body), Session(),
-                  ReadAs(std::move(onSuccess), onFailure), MessageOf(onFailure));
+    Unsent().Send(Http(), path, std::move(body), Session(), ReadAs(std::move(onSuccess), onFailure),
+                  MessageOf(onFailure));
 }
 
 void BackendClient::Login(const std::string& customId, const std::string& country,
@@ -129,7 +129,7 @@ void BackendClient::Login(const std::string& customId, const std::string& countr
             std::string token;
             LoginResult result;
             try {
-                result = ReadLogin(nlohmann::json::parse(response.body), token);
+                result = ReadLogin(response.body, token);
             } catch (const nlohmann::json::exception&) {
                 if (onFailure) {
                     onFailure(kUnreadableAnswer);
@@ -173,15 +173,13 @@ void BackendClient::UpdateStatistic(const std::string& statisticName, std::int64
           std::move(onSuccess), std::move(onFailure));
 }
 
-void BackendClient::GetInventory(Success<protocol::InventoryAnswer> onSuccess,
-                                 Failure onFailure) {
+void BackendClient::GetInventory(Success<protocol::InventoryAnswer> onSuccess, Failure onFailure) {
     Call(protocol::kInventoryPath, nlohmann::json::object(), std::move(onSuccess),
          std::move(onFailure));
 }
 
 void BackendClient::AddCurrency(std::int64_t amount, const std::string& currencyCode,
-                                Success<protocol::AddCurrencyAnswer> onSuccess,
-                                Failure onFailure) {
+                                Success<protocol::AddCurrencyAnswer> onSuccess, Failure onFailure) {
     protocol::AddCurrencyRequest request;
     request.amount = amount;
     request.currencyCode = currencyCode;

@@ -68,6 +68,9 @@ class BackendClient {
     void Purchase(const std::string& itemId, std::int64_t price, const std::string& currencyCode,
                   Success<protocol::PurchaseAnswer> onSuccess, Failure onFailure);
 
+    /// Reads a login answer's body; throws nlohmann::json::exception when it is not one.
+    static LoginResult ReadLogin(const std::string& body, std::string& sessionToken);
+
     bool LoggedIn() const { return !token_.empty(); }
     /// HTTP requests this client has sent, resent writes included.
     int Sent() const { return sent_; }

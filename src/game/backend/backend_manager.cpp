@@ -111,8 +111,7 @@ void BackendManager::DisplayNameUpdateError(const std::string& error) {
     OnDisplayNameUpdateError.Invoke(error);
 }
 
-void BackendManager::AddUsernameEmailPassword(const std::string& email,
-                                              const std::string& username,
+void BackendManager::AddUsernameEmailPassword(const std::string& email, const std::string& username,
                                               const std::string& password) {
     Client().AddRecovery({email, username, password},
                          Call(&BackendManager::UsernamePasswordSuccess),

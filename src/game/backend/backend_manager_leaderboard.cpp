@@ -18,9 +18,9 @@ void BackendManager::GetLeaderboardSuccess(const protocol::LeaderboardAnswer& re
         }
         const std::vector<protocol::Location>& locations = entry.profile.locations;
         const std::string countryCode = locations.empty() ? "" : locations.front().countryCode;
-        backendData->dataRows.emplace_back(static_cast<int>(entry.position),
-                                           entry.profile.displayName,
-                                           static_cast<int>(entry.statValue), countryCode, isPlayer);
+        backendData->dataRows.emplace_back(
+            static_cast<int>(entry.position), entry.profile.displayName,
+            static_cast<int>(entry.statValue), countryCode, isPlayer);
     }
     OnLeaderboardSuccess.Invoke();
 }
