@@ -28,18 +28,9 @@
 #include "server/schema.h"
 #include "server/sql.h"
 #include "support/frame_clock.h"
+#include "support/shop_catalog.h"
 
 namespace aero::test {
-
-/// Three planes: one for coins, one priced in both currencies, one with no price.
-inline constexpr const char* kShopCatalogJson =
-    R"({"CatalogVersion":"Shop","Catalog":[)"
-    R"({"ItemId":"Plane_1","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Sparrow",)"
-    R"("Description":"Light","VirtualCurrencyPrices":{"CN":50}},)"
-    R"({"ItemId":"Plane_2","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Falcon",)"
-    R"("Description":"Fast","VirtualCurrencyPrices":{"CN":500,"GM":20}},)"
-    R"({"ItemId":"Plane_3","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Kite",)"
-    R"("Description":"Free","VirtualCurrencyPrices":{}}],"DropTables":[]})";
 
 /// The real backend service on a loopback port over SQLite in a folder of the test's own, which
 /// is also the game's data folder; a BackendManager launched in a bare scene talks to it through
@@ -49,8 +40,9 @@ class BackendTest : public ::testing::Test {
     static constexpr int kStartingCoins = 100;
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("aerolancet-backend-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("aerolancet-backend-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         DataFolder::SetOverride(folder);

@@ -21,8 +21,8 @@ TEST_F(BackendTest, TheFirstLaunchCreatesTheAccountAndReadsBalancesCatalogAndBoa
     ASSERT_EQ(data().dataRows.size(), 1u) << "the board holds the player alone";
     EXPECT_TRUE(data().dataRows[0].isPlayer);
     EXPECT_EQ(data().dataRows[0].rank, 0);
-    for (const char* path : {protocol::kLoginPath, protocol::kCatalogPath,
-                             protocol::kLeaderboardPath}) {
+    for (const char* path :
+         {protocol::kLoginPath, protocol::kCatalogPath, protocol::kLeaderboardPath}) {
         EXPECT_EQ(Served(path), 1) << path;
     }
     // The balance read, then the catalog's inventory read.
