@@ -130,6 +130,12 @@ const std::map<std::string, Flag>& Flags() {
               o.orderPlanes = v;
               return std::string();
           }}},
+        {"--export-catalog",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.exportCatalog = true;
+              return std::string();
+          }}},
         {"--setup-game-sound",
          {false,
           [](CommandLine& o, const std::string&) {
@@ -311,6 +317,9 @@ Options:
 
 Authoring commands (run instead of the game):
   --order-planes F   rank the planes of planes file F by power, weakest first, and print them
+  --export-catalog   write the plane shop's catalog for the backend service, weakest plane
+                     first at 50 coins each, to ShopCatalog.json in the data folder
+                     (--data-dir), which aerolancet-server import-catalog loads
   --setup-game-sound rebuild the game sound player's ring of sources and print them
   --add-sound-to-all-buttons
                      give every active button of the game scene a click sound and print them

@@ -39,6 +39,8 @@ struct CommandLine {
     bool exitWhenReady = false;
     /// Authoring: rank the planes of this file by power and print the order.
     std::optional<std::string> orderPlanes;
+    /// Authoring: write the shop catalog export of the game's planes to the data folder.
+    bool exportCatalog = false;
     /// Authoring: rebuild the game sound's ring of sources and print them.
     bool setupGameSound = false;
     /// Authoring: give every active button of the game scene a click sound and print them.
@@ -51,8 +53,8 @@ struct CommandLine {
     bool noiseSample = false;
 
     bool RunsAuthoringCommand() const {
-        return orderPlanes || setupGameSound || addSoundToAllButtons || islandCommand ||
-               noiseSample;
+        return orderPlanes || exportCatalog || setupGameSound || addSoundToAllButtons ||
+               islandCommand || noiseSample;
     }
 };
 

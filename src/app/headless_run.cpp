@@ -9,6 +9,7 @@
 #include "app/run_harness.h"
 #include "app/run_setup.h"
 #include "engine/core/engine.h"
+#include "engine/net/net_service.h"
 #include "scenes/scenes.h"
 
 namespace aero {
@@ -38,6 +39,8 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         FrameClocks(script ? script->frames : std::vector<double>{}, options.seconds);
 
     Engine engine;
+    // On the simulated clock the backend's answers come in the frame after their request.
+    engine.Service<NetService>().SetAwaitAnswers(true);
     BackendLink backend(engine, options);
     RegisterGameContent(engine.Scenes());
     RunHarness harness(engine, options, script, out);

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/headless_run.h"
 #include "app/noise_sample_run.h"
+#include "app/run_setup.h"
 #include "app/window_run.h"
 #include "game/director/goal_list_file.h"
 #include "game/plane/plane_data_authoring.h"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
         return aero::RunOnGameScene(commands.at(*island), std::cout, std::cerr);
     }
     try {
+        if (parsed.options.exportCatalog) {
+            aero::PrepareRun(parsed.options);  // --data-dir: where the file goes
+            return aero::RunOnGameScene(aero::RunExportCatalog, std::cout, std::cerr);
+        }
         if (!parsed.options.headless) {
             return aero::RunWindow(parsed.options, std::cout, std::cerr);
         }

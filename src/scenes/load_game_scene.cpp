@@ -6,6 +6,7 @@
 #include "assets/soundbank/sound_bank.h"
 #include "engine/core/engine.h"
 #include "game/backend/backend_assets.h"
+#include "game/backend/backend_manager.h"
 #include "game/controls/mobile_controls.h"
 #include "game/flow/game_events.h"
 #include "game/flow/gameloop_data.h"
@@ -39,6 +40,15 @@ const PlaneDataList& Planes(Engine& engine) {
     return planes;
 }
 
+/// First to wake and start (its execution order), so it logs in before the rest looks for it.
+void BuildBackendManager(GameEvents& events, BackendAssets& backend) {
+    auto* manager = GameObject::Create("BackendManager")->AddComponent<BackendManager>();
+    manager->gameEvents = &events;
+    manager->backendData = &backend.backendData;
+    manager->shop = &backend.shop;
+    manager->inventory = &backend.inventory;
+}
+
 }  // namespace
 
 void BuildLoadGameScene(Scene&) {
@@ -48,6 +58,7 @@ void BuildLoadGameScene(Scene&) {
     run.gameEvents = &events;
     const PlaneDataList& planes = Planes(engine);
     GameLayers::Configure();
+    BuildBackendManager(events, engine.Asset<BackendAssets>());
 
     auto* canvasManager = GameObject::Create("CanvasManager")->AddComponent<CanvasManager>();
     const std::vector<View>& screens = canvasManager->canvasList = BuildScreens();

@@ -4,10 +4,15 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "game/plane/plane_catalog.h"
+#include "game/plane/plane_data_file.h"
+#include "scenes/config/game_data.h"
 
 namespace aero::test {
 namespace {
@@ -58,8 +63,9 @@ TEST(HeadlessRun, LogsTheFirstStateChangeAndASummaryAsJsonLines) {
             << run.lines[i];
         events.push_back(line["event"].get<std::string>() + line["args"].dump());
     }
-    EXPECT_THAT(events,
-                ::testing::ElementsAre("OnGameStateChange[\"MainMenu\"]", "OnCoinUpdate[0]"));
+    // The embedded server's catalog lands a few frames after the login.
+    EXPECT_THAT(events, ::testing::ElementsAre("OnGameStateChange[\"MainMenu\"]", "OnCoinUpdate[0]",
+                                               "OnUserShopSuccess[]"));
     const auto summary = nlohmann::json::parse(run.lines.back()).at("summary");
     EXPECT_EQ(summary.at("xp"), 0);
     EXPECT_EQ(summary.at("coinCollected"), 0);
@@ -144,6 +150,19 @@ TEST(HeadlessRun, OrderPlanesPrintsTheRankingWeakestFirst) {
     ASSERT_EQ(run.status, 0);
     ASSERT_GE(run.lines.size(), 5u);
     EXPECT_EQ(RunProgram("--order-planes /no/such/planes.json").status, 2);
+}
+
+TEST(HeadlessRun, ExportCatalogWritesWhatTheEmbeddedServerImports) {
+    const std::string dir = TempDataDir() + "-export";
+    const RunResult run = RunProgram("--export-catalog --data-dir " + dir);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 1u);
+    std::ifstream in(dir + "/ShopCatalog.json");
+    const std::string exported((std::istreambuf_iterator<char>(in)), {});
+    PlaneDataList planes = PlaneDataFile::Load(GameDataFile("planes.json"));
+    planes.orderPlaneData();
+    EXPECT_EQ(exported, PlaneCatalogJson(planes));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -5,17 +5,11 @@
 #include "protocol/messages.h"
 #include "server/economy.h"
 #include "server/schema.h"
+#include "support/shop_catalog.h"
 
 namespace aero::server::testing {
 
-const char* const kTestCatalog =
-    R"({"CatalogVersion":"Shop","Catalog":[)"
-    R"({"ItemId":"Plane_1","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Sparrow",)"
-    R"("Description":"Light","VirtualCurrencyPrices":{"CN":50}},)"
-    R"({"ItemId":"Plane_2","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Falcon",)"
-    R"("Description":"Fast","VirtualCurrencyPrices":{"CN":500,"GM":20}},)"
-    R"({"ItemId":"Plane_3","ItemClass":"","CatalogVersion":"Shop","DisplayName":"Kite",)"
-    R"("Description":"Free","VirtualCurrencyPrices":{}}],"DropTables":[]})";
+const char* const kTestCatalog = test::kShopCatalogJson;
 
 TitleSettings TestBackend::TestTitle() {
     TitleSettings title;

@@ -70,6 +70,17 @@ void HttpClient::Send(HttpRequest request, Success onSuccess, Failure onFailure)
                 onFailure(std::get<NetFailure>(result));
             }
         });
+        std::lock_guard lock(answeredMutex_);
+        answered_.notify_all();
+    });
+}
+
+void HttpClient::AwaitAnswers() {
+    // Only the main thread sends and runs callbacks, so Outstanding holds still while it waits;
+    // the workers only add to the queue.
+    std::unique_lock lock(answeredMutex_);
+    answered_.wait(lock, [this] {
+        return callbacks_.Pending() >= static_cast<std::size_t>(outstanding_.load());
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,10 @@ class HttpClient {
     std::size_t RunCallbacks() { return callbacks_.Run(); }
     /// Requests sent whose callback has not run yet.
     int Outstanding() const { return outstanding_.load(); }
+    /// Main thread: blocks until every request sent so far has its answer (or failure) waiting
+    /// for RunCallbacks. Simulated runs call it each frame, so an answer lands in the frame after
+    /// its request however long the exchange took, and a run is the same every time.
+    void AwaitAnswers();
 
   private:
     std::string ResolveUrl(const std::string& url, std::string& problem);
@@ -55,6 +60,8 @@ class HttpClient {
     BackendSource backend_;
     std::atomic<int> outstanding_{0};
     MainThreadQueue callbacks_;
+    std::mutex answeredMutex_;
+    std::condition_variable answered_;
     // Last, so its threads are joined before the rest goes.
     std::unique_ptr<RequestPool> pool_;
 };

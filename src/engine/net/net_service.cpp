@@ -25,6 +25,9 @@ net::HttpClient& NetService::Client() {
 
 void NetService::OnFrameStart() {
     if (client_) {
+        if (awaitAnswers_) {
+            client_->AwaitAnswers();
+        }
         client_->RunCallbacks();
     }
 }

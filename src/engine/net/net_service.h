@@ -20,11 +20,15 @@ class NetService : public EngineService {
     /// Made on first use, so a run that never sends starts no thread.
     net::HttpClient& Client();
 
+    /// Simulated runs: each frame first waits for the answers of every request sent so far.
+    void SetAwaitAnswers(bool await) { awaitAnswers_ = await; }
+
     void OnFrameStart() override;
 
   private:
     net::ClientOptions options_;
     std::unique_ptr<net::HttpClient> client_;
+    bool awaitAnswers_ = false;
 };
 
 }  // namespace aero

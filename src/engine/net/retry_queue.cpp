@@ -15,8 +15,13 @@ namespace {
 
 constexpr std::size_t kKeyBytes = 16;
 
-bool Answered(const NetFailure& failure) {
-    return failure.kind == FailureKind::HttpStatus && failure.status >= 400 && failure.status < 500;
+bool Refused(const NetFailure& failure) {
+    return failure.kind == FailureKind::HttpStatus && failure.status >= 400 &&
+           failure.status < 500 && failure.status != 401 && failure.status != 429;
+}
+
+bool ServerError(const NetFailure& failure) {
+    return failure.kind == FailureKind::HttpStatus && failure.status >= 500;
 }
 
 std::vector<PendingWrite> Parse(const std::string& text) {
@@ -24,7 +29,7 @@ std::vector<PendingWrite> Parse(const std::string& text) {
     std::vector<PendingWrite> writes;
     for (const auto& entry : json.at("writes")) {
         writes.push_back({entry.at("path").get<std::string>(), entry.at("body").get<std::string>(),
-                          entry.at("key").get<std::string>()});
+                          entry.at("key").get<std::string>(), entry.value("serverErrors", 0)});
     }
     return writes;
 }
@@ -59,10 +64,19 @@ void RetryQueue::Send(HttpClient& client, std::string path, std::string body,
     Transmit(client, writes_.back(), headers, std::move(onSuccess), std::move(onFailure));
 }
 
-void RetryQueue::Resend(HttpClient& client, const Headers& headers) {
+void RetryQueue::Keep(std::string path, std::string body) {
+    writes_.push_back({std::move(path), std::move(body), SecureRandomHex(kKeyBytes)});
+    Save();
+}
+
+void RetryQueue::Resend(HttpClient& client, const Headers& headers, Accepted accepted) {
     for (const PendingWrite& write : std::vector<PendingWrite>(writes_)) {
         if (!inFlight_.contains(write.idempotencyKey)) {
-            Transmit(client, write, headers, nullptr, nullptr);
+            HttpClient::Success onSuccess;
+            if (accepted) {
+                onSuccess = [accepted, path = write.path](const HttpResponse&) { accepted(path); };
+            }
+            Transmit(client, write, headers, std::move(onSuccess), nullptr);
         }
     }
 }
@@ -89,8 +103,10 @@ void RetryQueue::Transmit(HttpClient& client, const PendingWrite& write, const H
         },
         [this, key, onFailure = std::move(onFailure)](const NetFailure& failure) {
             inFlight_.erase(key);
-            if (Answered(failure)) {
+            if (Refused(failure)) {
                 Remove(key);
+            } else if (ServerError(failure)) {
+                CountServerError(key);
             }
             if (onFailure) {
                 onFailure(failure);
@@ -103,11 +119,26 @@ void RetryQueue::Remove(const std::string& key) {
     Save();
 }
 
+void RetryQueue::CountServerError(const std::string& key) {
+    for (PendingWrite& write : writes_) {
+        if (write.idempotencyKey == key && ++write.serverErrors >= kMaxServerErrors) {
+            Log::Error("a write to " + write.path + " failed on the server " +
+                       std::to_string(write.serverErrors) +
+                       " times and was dropped: " + write.body);
+            Remove(key);
+            return;
+        }
+    }
+    Save();
+}
+
 void RetryQueue::Save() {
     nlohmann::json writes = nlohmann::json::array();
     for (const PendingWrite& write : writes_) {
-        writes.push_back(
-            {{"path", write.path}, {"body", write.body}, {"key", write.idempotencyKey}});
+        writes.push_back({{"path", write.path},
+                          {"body", write.body},
+                          {"key", write.idempotencyKey},
+                          {"serverErrors", write.serverErrors}});
     }
     std::string error;
     // Coin grants and scores are the account's; other users of the machine have no business

@@ -1,6 +1,10 @@
 #include "game/plane/plane_catalog.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/device/data_folder.h"
+#include "engine/diag/log.h"
 
 namespace aero {
 
@@ -29,6 +33,15 @@ std::string PlaneCatalogJson(const PlaneDataList& planes) {
     root["Catalog"] = std::move(items);
     root["DropTables"] = nlohmann::ordered_json::array();
     return root.dump();
+}
+
+void PlaneDataList::createJson() {
+    const std::string path = DataFolder::Path().string() + "/ShopCatalog.json";
+    std::string error;
+    if (!DataFolder::WriteTextFileAtomic(path, PlaneCatalogJson(*this), &error)) {
+        throw std::runtime_error(error);
+    }
+    Log::Info("Json stored to : " + path);
 }
 
 }  // namespace aero

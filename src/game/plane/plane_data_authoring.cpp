@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <stdexcept>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/device/data_folder.h"
+#include "engine/diag/log.h"
 #include "game/plane/plane_data_file.h"
+#include "game/plane/plane_data_list.h"
 
 namespace aero {
 
@@ -33,6 +38,21 @@ int OrderPlanes(const std::filesystem::path& planesJson, std::ostream& out, std:
     }
     out.flags(flags);
     out.precision(precision);
+    return 0;
+}
+
+int RunExportCatalog(Engine& engine, std::ostream& out, std::ostream& err) {
+    PlaneDataList& planes = engine.Asset<PlaneDataList>();
+    // The game manager silenced the log when the scene woke; the export's line is for the designer.
+    Log::SetEnabled(true);
+    try {
+        planes.createJson();
+    } catch (const std::runtime_error& error) {
+        err << "export-catalog: " << error.what() << '\n';
+        return 1;
+    }
+    out << (DataFolder::Path() / "ShopCatalog.json").string() << ": "
+        << planes.listOrderByPowers.size() << " planes, weakest first, 50 coins each\n";
     return 0;
 }
 

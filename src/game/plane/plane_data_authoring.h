@@ -12,4 +12,12 @@ namespace aero {
 int OrderPlanes(const std::filesystem::path& planesJson, std::ostream& out,
                 std::ostream& err = std::cerr);
 
+class Engine;
+
+/// The authoring command behind `aerolancet --export-catalog`: runs createJson on the plane list
+/// of `engine`'s game scene (ranked when the scene loaded) with the log on, so its "Json stored
+/// to : " line reaches the designer, and prints the path and the item count to `out`. Returns 0,
+/// or 1 after the file error on `err`.
+int RunExportCatalog(Engine& engine, std::ostream& out, std::ostream& err = std::cerr);
+
 }  // namespace aero

@@ -21,6 +21,11 @@ class PlaneDataList {
     /// order in list. The game scene runs it when it loads the list, and --order-planes prints it.
     void orderPlaneData();
 
+    /// Authoring: writes the shop catalog export of listOrderByPowers (PlaneCatalogJson) to
+    /// the data folder's "ShopCatalog.json", replacing an earlier one, and logs where. A failed
+    /// write throws std::runtime_error with the file error, and nothing is logged.
+    void createJson();
+
     /// speed + health + turn rate + bullets per second + missiles per minute, summed in single
     /// precision in exactly that order, from the raw record figures.
     static float Power(const PlaneData& data);

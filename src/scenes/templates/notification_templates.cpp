@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/resources.h"
 #include "engine/ui/text.h"
+#include "game/sound/ui_button_sound.h"
 
 namespace aero {
 namespace {
@@ -70,6 +71,8 @@ void BuildSnackbar(GameObject& root) {
     actionRect.SetAnchoredPosition({-20, 0});
     AddFace(*action, "Notice/Button", kActionColour);
     action->AddComponent<Button>();
+    // Made after the scene handed out its click sounds, so it brings its own.
+    action->AddComponent<UIButtonSound>();
     Text* label = AddLabel(actionRect, "Label", 38, Text::Alignment::MiddleCenter);
     label->text = "OK";
     label->color = kPanelColour;

@@ -192,3 +192,25 @@ TEST(HttpClient, CallbacksRunOnTheMainThreadBeforeTheFramesInput) {
 
 }  // namespace
 }  // namespace aero::net
+
+namespace aero::net {
+namespace {
+
+TEST(HttpClient, AwaitAnswersHoldsTheMainThreadUntilEveryExchangeHasFinished) {
+    LoopbackBackend backend;
+    HttpClient client;
+    client.SetBackendSource([&backend](std::string&) { return backend.Url(); });
+    // A refused port and a real answer: both kinds finish before AwaitAnswers returns.
+    Outcome answered;
+    Outcome refused;
+    SendInto(client, Post("/healthz", nlohmann::json::object()), answered);
+    SendInto(client, Post("http://127.0.0.1:1/healthz", nlohmann::json::object()), refused);
+    client.AwaitAnswers();
+    EXPECT_EQ(client.RunCallbacks(), 2u);
+    EXPECT_TRUE(answered.done && refused.done);
+    EXPECT_EQ(client.Outstanding(), 0);
+    client.AwaitAnswers();  // nothing under way: returns at once
+}
+
+}  // namespace
+}  // namespace aero::net

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/loopback_backend.h"
+#include "engine/net/test_tls.h"
 
 namespace aero::net {
 namespace {
@@ -107,6 +108,68 @@ TEST(RetryQueue, KeepsWritesWithNoAnswerAndSendsThemOnceAfterTheNextLogin) {
     ASSERT_TRUE(PumpUntil(client, [&] { return done; }));
     EXPECT_EQ(Balance(client, fresh), 37);
     EXPECT_TRUE(RetryQueue(file).Pending().empty());
+}
+
+TEST(RetryQueue, KeepsWhatTheSessionOrTheRateRefusedAndGivesUpOnServerFailuresAfterAFew) {
+    testing::TempFolder folder;
+    const auto certificates = testing::MakeCertificates("IP:127.0.0.1");
+    const auto caFile = folder.Path() / "ca.pem";
+    std::ofstream(caFile) << certificates.caPem;
+    struct Case {
+        int status;
+        /// Writes kept after each of six tries (the Send, then five Resends).
+        std::vector<std::size_t> kept;
+        /// Requests the server answered.
+        int tries;
+    };
+    const Case cases[] = {
+        {401, {1, 1, 1, 1, 1, 1}, 6},
+        {429, {1, 1, 1, 1, 1, 1}, 6},
+        {400, {0, 0, 0, 0, 0, 0}, 1},
+        {409, {0, 0, 0, 0, 0, 0}, 1},
+        {503, {1, 1, 1, 1, 0, 0}, RetryQueue::kMaxServerErrors},
+    };
+    for (const Case& c : cases) {
+        testing::TlsTestServer server(certificates, c.status);
+        ClientOptions options;
+        options.transport.caFile = caFile.string();
+        options.transport.timeoutSeconds = 5;
+        HttpClient client(options);
+        client.SetBackendUrl("https://127.0.0.1:" + std::to_string(server.Port()));
+        const auto file = folder.Path() / ("unsent-" + std::to_string(c.status) + ".json");
+        RetryQueue queue(file);
+        queue.Send(client, "/v1/currency/add", Grant(3), Session("t"), nullptr, nullptr);
+        std::vector<std::size_t> kept;
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (attempt > 0) {
+                queue.Resend(client, Session("t"));
+            }
+            ASSERT_TRUE(PumpUntil(client, [&] { return queue.InFlight() == 0; })) << c.status;
+            kept.push_back(queue.Pending().size());
+        }
+        EXPECT_EQ(kept, c.kept) << "status " << c.status;
+        EXPECT_EQ(RetryQueue(file).Pending().size(), c.kept.back()) << "status " << c.status;
+        EXPECT_EQ(server.Answered(), c.tries) << "status " << c.status;
+    }
+}
+
+TEST(RetryQueue, AWriteKeptWithoutASessionWaitsForTheNextResend) {
+    LoopbackBackend backend;
+    HttpClient client;
+    client.SetBackendSource([&backend](std::string&) { return backend.Url(); });
+    const auto file = backend.Folder() / "unsent.json";
+    RetryQueue queue(file);
+    queue.Keep("/v1/currency/add", Grant(9));
+    EXPECT_EQ(client.Outstanding(), 0) << "kept, not sent";
+    ASSERT_EQ(RetryQueue(file).Pending().size(), 1u);
+    const std::string token = testing::Login(client, "device-k");
+    std::vector<std::string> accepted;
+    queue.Resend(client, Session(token),
+                 [&](const std::string& path) { accepted.push_back(path); });
+    ASSERT_TRUE(PumpUntil(client, [&] { return queue.InFlight() == 0; }));
+    EXPECT_EQ(accepted, std::vector<std::string>{"/v1/currency/add"});
+    EXPECT_TRUE(queue.Pending().empty());
+    EXPECT_EQ(Balance(client, token), 9);
 }
 
 TEST(RetryQueue, ADamagedFileIsSetAsideNotLost) {

@@ -112,7 +112,7 @@ struct TlsTestServer::Impl {
     tcp::acceptor acceptor{io};
 };
 
-TlsTestServer::TlsTestServer(const TestCertificates& certificates) : impl_(new Impl) {
+TlsTestServer::TlsTestServer(const TestCertificates& certificates, int status) : impl_(new Impl) {
     impl_->context.use_certificate_chain(asio::buffer(certificates.serverCertPem));
     impl_->context.use_private_key(asio::buffer(certificates.serverKeyPem), ssl::context::pem);
     const tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
@@ -120,7 +120,7 @@ TlsTestServer::TlsTestServer(const TestCertificates& certificates) : impl_(new I
     impl_->acceptor.bind(endpoint);
     impl_->acceptor.listen();
     port_ = impl_->acceptor.local_endpoint().port();
-    thread_ = std::thread([this] {
+    thread_ = std::thread([this, status] {
         while (!stopping_) {
             boost::system::error_code ec;
             tcp::socket socket(impl_->io);
@@ -139,7 +139,7 @@ TlsTestServer::TlsTestServer(const TestCertificates& certificates) : impl_(new I
             if (ec) {
                 continue;
             }
-            http::response<http::string_body> response(http::status::ok, 11);
+            http::response<http::string_body> response(static_cast<http::status>(status), 11);
             response.set(http::field::content_type, "application/json");
             response.body() = R"({"status":"ok"})";
             response.prepare_payload();

@@ -19,10 +19,10 @@ struct TestCertificates {
 /// "IP:127.0.0.1"), valid from an hour ago for a day.
 TestCertificates MakeCertificates(const std::string& names);
 
-/// An https server on 127.0.0.1 that answers every request 200 {"status":"ok"}.
+/// An https server on 127.0.0.1 that answers every request `status` with {"status":"ok"}.
 class TlsTestServer {
   public:
-    explicit TlsTestServer(const TestCertificates& certificates);
+    explicit TlsTestServer(const TestCertificates& certificates, int status = 200);
     ~TlsTestServer();
     std::uint16_t Port() const { return port_; }
     /// Requests answered so far.
