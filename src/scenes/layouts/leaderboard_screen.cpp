@@ -64,16 +64,17 @@ void BuildDataRow(GameObject& root) {
     Transform& row = background->transform();
 
     Text* rank = RowLabel(row, "Rank", Text::Alignment::MiddleCenter);
-    Place(rank->gameObject(), {0, 0.5f}, {0, 0.5f}, {76, 40}, {14, 0});
+    // Wide enough for a position of five digits.
+    Place(rank->gameObject(), {0, 0.5f}, {0, 0.5f}, {120, 40}, {10, 0});
     Image* medal = AddImage(row, "Medal", "Leaderboard/GoldMedal", Color::White());
     medal->preserveAspect = true;
-    Place(medal->gameObject(), {0, 0.5f}, {0, 0.5f}, {44, 44}, {98, 0});
+    Place(medal->gameObject(), {0, 0.5f}, {0, 0.5f}, {44, 44}, {136, 0});
     Image* flag = AddImage(row, "Flag", "Leaderboard/Row", Color::White());
     flag->preserveAspect = true;
     flag->SetEnabled(false);
-    Place(flag->gameObject(), {0, 0.5f}, {0, 0.5f}, {57, 38}, {156, 0});
+    Place(flag->gameObject(), {0, 0.5f}, {0, 0.5f}, {57, 38}, {192, 0});
     Text* name = RowLabel(row, "Name", Text::Alignment::MiddleLeft);
-    Place(name->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-(228 + 190), 40}, {228, 0});
+    Place(name->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-(256 + 198), 40}, {256, 0});
     Text* score = RowLabel(row, "Score", Text::Alignment::MiddleRight);
     Place(score->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {170, 40}, {-18, 0});
 
