@@ -99,7 +99,8 @@ class Flag {
         const float reach = armLength * Height() * 0.5f;
         canvas_.Fill(
             [=](Vector2 p) {
-                return Union(RoundedBox(p, c, {half, reach}, 0), RoundedBox(p, c, {reach, half}, 0));
+                return Union(RoundedBox(p, c, {half, reach}, 0),
+                             RoundedBox(p, c, {reach, half}, 0));
             },
             colour);
     }
@@ -110,8 +111,8 @@ class Flag {
         const Vector2 c = At(0, 0);
         const Vector2 d = At(1, 1);
         const float r = width * Height() * 0.5f;
-        canvas_.Fill(
-            [=](Vector2 p) { return Union(Capsule(p, a, b, r), Capsule(p, c, d, r)); }, colour);
+        canvas_.Fill([=](Vector2 p) { return Union(Capsule(p, a, b, r), Capsule(p, c, d, r)); },
+                     colour);
     }
     /// The British union flag, simplified, over the current region.
     void UnionFlag() {
@@ -136,8 +137,8 @@ class Flag {
         const float h = kFlagHeight;
         canvas_.Fill(
             [=](Vector2 p) {
-                return std::abs(RoundedBox(p, {w * 0.5f, h * 0.5f}, {w * 0.5f - 0.5f, h * 0.5f - 0.5f},
-                                           0)) -
+                return std::abs(RoundedBox(p, {w * 0.5f, h * 0.5f},
+                                           {w * 0.5f - 0.5f, h * 0.5f - 0.5f}, 0)) -
                        0.5f;
             },
             Color(0, 0, 0, 0.3f));
@@ -193,7 +194,10 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Stripes({kSky, kWhite, kSky});
              f.Disc(0.5f, 0.5f, 0.12f, kGold);
          }},
-        {"at", [](Flag& f) { f.Stripes({kRed, kWhite, kRed}); }},
+        {"at",
+         [](Flag& f) {
+             f.Stripes({kRed, kWhite, kRed});
+         }},
         {"au",
          [](Flag& f) {
              f.Box(0, 0, 1, 1, kBlue);
@@ -204,7 +208,10 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Star(0.86f, 0.4f, 0.07f, kWhite, 7);
              f.Star(0.75f, 0.8f, 0.07f, kWhite, 7);
          }},
-        {"be", [](Flag& f) { f.Pales({kBlack, kYellow, kRed}); }},
+        {"be",
+         [](Flag& f) {
+             f.Pales({kBlack, kYellow, kRed});
+         }},
         {"br",
          [](Flag& f) {
              f.Box(0, 0, 1, 1, kGreen);
@@ -236,13 +243,19 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Star(0.4f, 0.38f, 0.05f, kYellow);
              f.Star(0.34f, 0.5f, 0.05f, kYellow);
          }},
-        {"co", [](Flag& f) { f.Stripes({kYellow, kBlue, kRed}, {2, 1, 1}); }},
+        {"co",
+         [](Flag& f) {
+             f.Stripes({kYellow, kBlue, kRed}, {2, 1, 1});
+         }},
         {"cz",
          [](Flag& f) {
              f.Stripes({kWhite, kRed});
              f.Shape({{0, 0}, {0.5f, 0.5f}, {0, 1}}, kBlue);
          }},
-        {"de", [](Flag& f) { f.Stripes({kBlack, kRed, kGold}); }},
+        {"de",
+         [](Flag& f) {
+             f.Stripes({kBlack, kRed, kGold});
+         }},
         {"dk",
          [](Flag& f) {
              f.Box(0, 0, 1, 1, kRed);
@@ -263,7 +276,10 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Box(0, 0, 1, 1, kWhite);
              f.Cross(kNordic, 0.24f, kBlue);
          }},
-        {"fr", [](Flag& f) { f.Pales({kBlue, kWhite, kRed}); }},
+        {"fr",
+         [](Flag& f) {
+             f.Pales({kBlue, kWhite, kRed});
+         }},
         {"gb", [](Flag& f) { f.UnionFlag(); }},
         {"gr",
          [](Flag& f) {
@@ -271,9 +287,18 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Box(0, 0, 0.37f, 5.f / 9.f, kBlue);
              f.Within(0, 0, 0.37f, 5.f / 9.f, [&f] { f.Cross(0.5f, 0.2f, kWhite); });
          }},
-        {"hu", [](Flag& f) { f.Stripes({kRed, kWhite, kGreen}); }},
-        {"id", [](Flag& f) { f.Stripes({kRed, kWhite}); }},
-        {"ie", [](Flag& f) { f.Pales({kGreen, kWhite, kOrange}); }},
+        {"hu",
+         [](Flag& f) {
+             f.Stripes({kRed, kWhite, kGreen});
+         }},
+        {"id",
+         [](Flag& f) {
+             f.Stripes({kRed, kWhite});
+         }},
+        {"ie",
+         [](Flag& f) {
+             f.Pales({kGreen, kWhite, kOrange});
+         }},
         {"il",
          [](Flag& f) {
              f.Box(0, 0, 1, 1, kWhite);
@@ -288,7 +313,10 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Ring(0.5f, 0.5f, 0.12f, 0.05f, kNavy);
              f.Disc(0.5f, 0.5f, 0.035f, kNavy);
          }},
-        {"it", [](Flag& f) { f.Pales({kGreen, kWhite, kRed}); }},
+        {"it",
+         [](Flag& f) {
+             f.Pales({kGreen, kWhite, kRed});
+         }},
         {"jp",
          [](Flag& f) {
              f.Box(0, 0, 1, 1, kWhite);
@@ -317,8 +345,14 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Crescent(0.2f, 0.28f, 0.19f, 0.35f, kYellow);
              f.Star(0.36f, 0.28f, 0.12f, kYellow, 7);
          }},
-        {"ng", [](Flag& f) { f.Pales({kGreen, kWhite, kGreen}); }},
-        {"nl", [](Flag& f) { f.Stripes({kRed, kWhite, kBlue}); }},
+        {"ng",
+         [](Flag& f) {
+             f.Pales({kGreen, kWhite, kGreen});
+         }},
+        {"nl",
+         [](Flag& f) {
+             f.Stripes({kRed, kWhite, kBlue});
+         }},
         {"no",
          [](Flag& f) {
              f.Box(0, 0, 1, 1, kRed);
@@ -334,7 +368,10 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Star(0.86f, 0.45f, 0.08f, kRed);
              f.Star(0.75f, 0.8f, 0.09f, kRed);
          }},
-        {"pe", [](Flag& f) { f.Pales({kRed, kWhite, kRed}); }},
+        {"pe",
+         [](Flag& f) {
+             f.Pales({kRed, kWhite, kRed});
+         }},
         {"ph",
          [](Flag& f) {
              f.Stripes({kBlue, kRed});
@@ -348,7 +385,10 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Crescent(0.6f, 0.52f, 0.3f, 0.35f, kWhite);
              f.Star(0.72f, 0.4f, 0.1f, kWhite);
          }},
-        {"pl", [](Flag& f) { f.Stripes({kWhite, kRed}); }},
+        {"pl",
+         [](Flag& f) {
+             f.Stripes({kWhite, kRed});
+         }},
         {"pt",
          [](Flag& f) {
              f.Pales({kDarkGreen, kRed}, {2, 3});
@@ -356,8 +396,14 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Disc(0.4f, 0.5f, 0.13f, kRed);
              f.Box(0.34f, 0.4f, 0.46f, 0.62f, kWhite);
          }},
-        {"ro", [](Flag& f) { f.Pales({kBlue, kYellow, kRed}); }},
-        {"ru", [](Flag& f) { f.Stripes({kWhite, kBlue, kRed}); }},
+        {"ro",
+         [](Flag& f) {
+             f.Pales({kBlue, kYellow, kRed});
+         }},
+        {"ru",
+         [](Flag& f) {
+             f.Stripes({kWhite, kBlue, kRed});
+         }},
         {"sa",
          [](Flag& f) {
              f.Box(0, 0, 1, 1, kDarkGreen);
@@ -375,14 +421,20 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
              f.Crescent(0.17f, 0.25f, 0.17f, 0.35f, kWhite);
              f.Star(0.3f, 0.25f, 0.06f, kWhite);
          }},
-        {"th", [](Flag& f) { f.Stripes({kRed, kWhite, kNavy, kWhite, kRed}, {1, 1, 2, 1, 1}); }},
+        {"th",
+         [](Flag& f) {
+             f.Stripes({kRed, kWhite, kNavy, kWhite, kRed}, {1, 1, 2, 1, 1});
+         }},
         {"tr",
          [](Flag& f) {
              f.Box(0, 0, 1, 1, kRed);
              f.Crescent(0.38f, 0.5f, 0.26f, 0.3f, kWhite);
              f.Star(0.58f, 0.5f, 0.12f, kWhite);
          }},
-        {"ua", [](Flag& f) { f.Stripes({kBlue, kYellow}); }},
+        {"ua",
+         [](Flag& f) {
+             f.Stripes({kBlue, kYellow});
+         }},
         {"us",
          [](Flag& f) {
              f.Stripes({kRed, kWhite, kRed, kWhite, kRed, kWhite, kRed, kWhite, kRed, kWhite, kRed,
@@ -403,12 +455,12 @@ const std::map<std::string, Painting, std::less<>>& Paintings() {
         {"za",
          [](Flag& f) {
              f.Stripes({kRed, kBlue});
-             f.Shape({{0, -0.05f}, {0.5f, 0.36f}, {1, 0.36f}, {1, 0.64f}, {0.5f, 0.64f},
-                      {0, 1.05f}},
-                     kWhite);
-             f.Shape({{0, 0.08f}, {0.45f, 0.42f}, {1, 0.42f}, {1, 0.58f}, {0.45f, 0.58f},
-                      {0, 0.92f}},
-                     kGreen);
+             f.Shape(
+                 {{0, -0.05f}, {0.5f, 0.36f}, {1, 0.36f}, {1, 0.64f}, {0.5f, 0.64f}, {0, 1.05f}},
+                 kWhite);
+             f.Shape(
+                 {{0, 0.08f}, {0.45f, 0.42f}, {1, 0.42f}, {1, 0.58f}, {0.45f, 0.58f}, {0, 0.92f}},
+                 kGreen);
              f.Shape({{0, 0.2f}, {0.33f, 0.5f}, {0, 0.8f}}, kGold);
              f.Shape({{0, 0.27f}, {0.26f, 0.5f}, {0, 0.73f}}, kBlack);
          }},

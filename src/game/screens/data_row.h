@@ -28,8 +28,8 @@ class DataRow : public Behaviour {
     /// Fills and shows the row: the position shown is rank + 1; ranks 0 to 2 get the gold, silver
     /// and bronze medals, others none. The player's row takes playerRankBg; any other keeps the
     /// background it last showed. A row without a flag shows none.
-    void Setup(int rank, const std::string& username, int score,
-               std::shared_ptr<const Sprite> flag, bool isPlayer);
+    void Setup(int rank, const std::string& username, int score, std::shared_ptr<const Sprite> flag,
+               bool isPlayer);
 };
 
 }  // namespace aero

@@ -101,7 +101,8 @@ void LeaderboardUI::OpenAddDisplayNamePanel() {
         }
     }
     // Ready for typing at once, without a click on the field first.
-    if (InputField* input = displayNameInput.Get(); input != nullptr && input->IsActiveAndEnabled()) {
+    if (InputField* input = displayNameInput.Get();
+        input != nullptr && input->IsActiveAndEnabled()) {
         gameObject().GetEngine().Service<EventSystem>().SetSelectedGameObject(&input->gameObject());
     }
 }

@@ -105,8 +105,8 @@ TEST_F(LeaderboardScreenTest, ABoardAnswerFillsAsManyRowsAsItHasWithRanksFromOne
                           {3, "Bo", 20, "zz", false}};
     ShowBoard();
     Backend().OnLeaderboardSuccess.Invoke();
-    EXPECT_EQ(ShownRows(), (std::vector<std::string>{"1 Zed 900", "2 Ace 640", "3 Kit 500",
-                                                     "4 Bo 20"}));
+    EXPECT_EQ(ShownRows(),
+              (std::vector<std::string>{"1 Zed 900", "2 Ace 640", "3 Kit 500", "4 Bo 20"}));
     EXPECT_FALSE(Shown(ui->loadingAnimation));
     EXPECT_TRUE(Shown(ui->leaderBoardPanel));
     EXPECT_FALSE(Shown(ui->addDisplayNamePanel));
@@ -132,9 +132,12 @@ TEST_F(LeaderboardScreenTest, SetupShowsRankPlusOneTheTopThreeMedalsAndThePlayer
     DataRow& row = *ui->dataRows[0];
     const std::shared_ptr<const Sprite> ordinary = row.bgImage->sprite;
     const SetupCase cases[] = {
-        {0, false, "1", "Leaderboard/GoldMedal"},  {1, false, "2", "Leaderboard/SilverMedal"},
-        {2, false, "3", "Leaderboard/BronzeMedal"}, {3, false, "4", ""},
-        {41, true, "42", ""},                       {7, false, "8", ""},
+        {0, false, "1", "Leaderboard/GoldMedal"},
+        {1, false, "2", "Leaderboard/SilverMedal"},
+        {2, false, "3", "Leaderboard/BronzeMedal"},
+        {3, false, "4", ""},
+        {41, true, "42", ""},
+        {7, false, "8", ""},
     };
     for (const SetupCase& c : cases) {
         SCOPED_TRACE(c.rank);
