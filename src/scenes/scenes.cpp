@@ -1,5 +1,6 @@
 #include "scenes/scenes.h"
 
+#include "assets/sprites/flag_painter.h"
 #include "engine/core/scene_manager.h"
 #include "scenes/layouts/splash_scene.h"
 #include "scenes/load_game_scene.h"
@@ -10,6 +11,7 @@ namespace aero {
 
 void RegisterGameContent(SceneManager& scenes) {
     RegisterNotificationTemplates();
+    FlagPainter::RegisterFlags();
     scenes.Register(SplashSceneDefinition());
     scenes.Register({kGameSceneName, kGameSceneIndex, {}, BuildLoadGameScene});
     scenes.Register(PlanetSceneDefinition());

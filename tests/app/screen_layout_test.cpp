@@ -15,9 +15,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/backend/backend_assets.h"
+#include "game/backend/backend_manager.h"
 #include "game/controls/mobile_controls.h"
 #include "game/flow/game_flow_fixture.h"
 #include "game/screens/controls_hint.h"
+#include "game/screens/leaderboard_ui.h"
 #include "game/screens/start_ui.h"
 
 namespace aero::test {
@@ -82,6 +85,8 @@ struct Element {
 const std::set<std::string> kMayOverhang = {"Handle", "JoystickKnob"};
 // Cues that float over everything for a moment.
 const std::set<std::string> kCues = {"EnemyMarkers", "HitFlash"};
+// Shades laid over a whole screen behind a modal panel: they cover their siblings on purpose.
+const std::set<std::string> kShades = {"NamePanelShade"};
 
 class Layout {
   public:
@@ -96,7 +101,9 @@ class Layout {
         const auto* rect = RectTransform::Of(object);
         const Graphic* graphic = object.GetComponent<Graphic>();
         const Element* under = parent;
-        if (rect != nullptr && graphic != nullptr && graphic->color.a > 0.01f) {
+        // Only what is drawn: a disabled graphic (a placeholder behind typed text) is not.
+        if (rect != nullptr && graphic != nullptr && graphic->Enabled() &&
+            graphic->color.a > 0.01f) {
             const auto* text = dynamic_cast<const Text*>(graphic);
             if (text == nullptr || !text->text.empty()) {
                 Element element{
@@ -145,7 +152,8 @@ class Layout {
                 const Element& a = elements_[i];
                 const Element& b = elements_[j];
                 if (a.parent != b.parent || kMayOverhang.count(a.name) > 0 ||
-                    kMayOverhang.count(b.name) > 0) {
+                    kMayOverhang.count(b.name) > 0 || kShades.count(a.name) > 0 ||
+                    kShades.count(b.name) > 0) {
                     continue;
                 }
                 EXPECT_FALSE(a.box.Overlaps(b.box)) << size_ << ": " << a.path << " " << a.box
@@ -239,6 +247,34 @@ TEST_F(ScreenLayoutTest, TheScoreCardOnceBuilt) {
     Seconds(6);
     // The card, its title and headline, three rows of caption, value, target and bar, the button.
     CheckAtEverySize({&Screen(CanvasID::ENDSCREEN)}, 20);
+}
+
+TEST_F(ScreenLayoutTest, TheLeaderboardFullAndWithItsNamePanelOpen) {
+    if (BackendManager::instance == nullptr) {
+        // Awake but never started: its notices are there and it logs nobody in.
+        GameObject* backend = GameObject::Create("BackendManager");
+        backend->AddComponent<BackendManager>();
+        backend->SetActive(false);
+    }
+    BackendData& profile = engine.Asset<BackendAssets>().backendData;
+    profile.displayName = "Ace";
+    const char* codes[] = {"us", "de", "", "gb", "jp", "br", "in", "zz", "fr", "cn"};
+    profile.dataRows.clear();
+    for (int i = 0; i < 10; ++i) {
+        profile.dataRows.emplace_back(i * 1000, "Pilot Name " + std::to_string(i),
+                                      9999999 - i * 1111, codes[i], i == 3);
+    }
+    screens().Show(CanvasID::LEADERBOARD);
+    Frames(1);
+    auto* ui = engine.FindObjectOfType<LeaderboardUI>();
+    ASSERT_NE(ui, nullptr);
+    BackendManager::instance->OnLeaderboardSuccess.Invoke();
+    ASSERT_TRUE(ui->leaderBoardPanel->ActiveSelf());
+    // Title, board, ten rows of background, rank, name, score and most with a flag, two buttons.
+    CheckAtEverySize({&Screen(CanvasID::LEADERBOARD)}, 50);
+    ui->addOrEditNameButton->onClick.Invoke();
+    ui->displayNameInput->SetText("Wide Wings Over Water");
+    CheckAtEverySize({&Screen(CanvasID::LEADERBOARD)}, 58);
 }
 
 }  // namespace

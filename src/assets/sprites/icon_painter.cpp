@@ -40,6 +40,37 @@ std::vector<Vector2> Scaled(std::vector<Vector2> points, Vector2 centre, float s
 
 }  // namespace
 
+std::shared_ptr<Sprite> Medal(std::string name, Color metal) {
+    SpriteCanvas canvas(kIconSize, kIconSize);
+    const Vector2 c{64, 50};
+    const Color ribbonLeft{0.15f, 0.45f, 0.85f};
+    const Color ribbonRight{0.9f, 0.2f, 0.25f};
+    canvas.Fill(
+        [](Vector2 p) {
+            return Polygon(p, {{30, 124}, {56, 124}, {76, 70}, {52, 66}});
+        },
+        ribbonLeft);
+    canvas.Fill(
+        [](Vector2 p) {
+            return Polygon(p, {{98, 124}, {72, 124}, {52, 70}, {76, 66}});
+        },
+        ribbonRight);
+    const Color rim = Color::Lerp(metal, Color(0.2f, 0.15f, 0.1f), 0.35f);
+    const Color shine = Color::Lerp(metal, Color::White(), 0.45f);
+    canvas.Fill([c](Vector2 p) { return Circle(p, c, 46); }, rim);
+    canvas.Fill(
+        [c](Vector2 p) {
+            return Circle(p, c + Vector2{0, 2}, 40);
+        },
+        Gradient(metal, shine, 10, 92));
+    const auto star = StarPoints(c + Vector2{0, 1}, 25, 11, 5);
+    canvas.Fill([star](Vector2 p) { return Polygon(p, star) - 1; }, rim);
+    const auto lit = StarPoints(c + Vector2{0, 3}, 23, 10, 5);
+    canvas.Fill([lit](Vector2 p) { return Polygon(p, lit); }, shine);
+    Gloss(canvas, c + Vector2{-12, 20}, {14, 8}, 0.35f);
+    return canvas.ToSprite(std::move(name));
+}
+
 std::shared_ptr<Sprite> Coin(std::string name) {
     SpriteCanvas canvas(kIconSize, kIconSize);
     const Vector2 c = canvas.Centre();

@@ -163,6 +163,25 @@ std::shared_ptr<Sprite> Shield(std::string name) {
     return sprite;
 }
 
+/// A rounded rect painted in its own colours: `fill` inside a `rim` three pixels wide, sliced.
+/// Shown with a white tint, so two of them can stand for two states of one image.
+std::shared_ptr<Sprite> PaintedRect(std::string name, float radius, Color fill, Color rim) {
+    const int border = static_cast<int>(std::ceil(radius + 4));
+    const int size = border * 2 + 8;
+    SpriteCanvas canvas(size, size);
+    const Vector2 c = canvas.Centre();
+    const float half = size * 0.5f;
+    canvas.Fill([=](Vector2 p) { return RoundedBox(p, c, {half, half}, radius); }, rim);
+    canvas.Fill(
+        [=](Vector2 p) {
+            return RoundedBox(p, c, {half - 3, half - 3}, radius - 3);
+        },
+        fill);
+    auto sprite = canvas.ToSprite(std::move(name));
+    SetBorders(*sprite, static_cast<float>(border));
+    return sprite;
+}
+
 /// A warm sky from a clear blue top through peach to a golden horizon.
 std::shared_ptr<Sprite> SkyGradient(std::string name) {
     SpriteCanvas canvas(8, 256);
@@ -229,6 +248,27 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         {"Goal/BarTrack", [](std::string n) { return RoundedRect(std::move(n), 22, 0); }},
         // Filled bars stretch the whole sprite, so it is wide and its corners small.
         {"Goal/BarFill", [](std::string n) { return Capsule(std::move(n), 256, 36, 14); }},
+        {"Leaderboard/Row",
+         [](std::string n) {
+             return PaintedRect(std::move(n), 18, Color(1.f, 1.f, 1.f), Color(0.85f, 0.83f, 0.78f));
+         }},
+        {"Leaderboard/PlayerRow",
+         [](std::string n) {
+             return PaintedRect(std::move(n), 18, Color(1.f, 0.86f, 0.45f),
+                                Color(0.96f, 0.6f, 0.1f));
+         }},
+        {"Leaderboard/GoldMedal",
+         [](std::string n) { return IconPainter::Medal(std::move(n), Color(0.98f, 0.74f, 0.1f)); }},
+        {"Leaderboard/SilverMedal",
+         [](std::string n) { return IconPainter::Medal(std::move(n), Color(0.72f, 0.75f, 0.8f)); }},
+        {"Leaderboard/BronzeMedal",
+         [](std::string n) { return IconPainter::Medal(std::move(n), Color(0.8f, 0.5f, 0.25f)); }},
+        // Stretched over the whole screen behind a modal panel.
+        {"Leaderboard/Shade", [](std::string n) { return Capsule(std::move(n), 8, 8, 0); }},
+        {"Leaderboard/Field",
+         [](std::string n) {
+             return PaintedRect(std::move(n), 16, Color(1.f, 1.f, 1.f), Color(0.1f, 0.66f, 0.7f));
+         }},
         {"Notice/Panel", [](std::string n) { return Panel(std::move(n), 30); }},
         {"Notice/Button", [](std::string n) { return Button(std::move(n), 24); }},
         {"MobileControls/Disc", [](std::string n) { return Disc(std::move(n), 128, 63, true); }},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -16,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -233,6 +235,28 @@ struct GlUiRenderer::State {
         for (const Transform* child : transform.Children()) {
             Walk(*child, canvas, texts);
         }
+        // Over the field's text, which its children drew.
+        if (const auto* field = object.GetComponent<InputField>()) {
+            DrawCaret(*field, canvas);
+        }
+    }
+
+    void DrawCaret(const InputField& field, const Canvas& canvas) {
+        const Text* label = field.textComponent.Get();
+        if (!field.CaretVisible() || label == nullptr || !label->IsActiveAndEnabled()) {
+            return;
+        }
+        const std::optional<Rect> caret = field.CaretRect();
+        const RectTransform* rect = RectTransform::Of(label->gameObject());
+        if (!caret || rect == nullptr) {
+            return;
+        }
+        detail::UiPlacement placement;
+        placement.local = detail::PlacementOf(*rect);
+        placement.screenOrigin = canvas.CanvasToScreen(Vector2::Zero());
+        placement.scale = canvas.ScaleFactor();
+        UiGeometry::AppendQuad(*caret, {0.f, 0.f}, {1.f, 1.f}, label->color, scratch);
+        Emit(white, 0.f, placement);
     }
 
     void UploadAtlas() {

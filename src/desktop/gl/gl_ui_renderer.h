@@ -9,7 +9,8 @@ namespace aero {
 class Engine;
 
 /// Draws every root canvas of the engine over the frame the 3D renderer left: images (plain,
-/// sliced, filled) and FreeType text, in canvas sort order and then hierarchy order. Installs
+/// sliced, filled), FreeType text and the caret of a focused input field, in canvas sort order
+/// and then hierarchy order. Installs
 /// its font's measure for Text while it lives. Needs a current GL context for its whole life.
 class GlUiRenderer {
   public:

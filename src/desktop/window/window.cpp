@@ -61,10 +61,37 @@ const char* AxisName(int axis) {
 }
 
 // Keys an input field edits with; the event system drops them while no field is selected.
-void FeedEditKey(EventSystem& events, SDL_Keycode key, bool repeat) {
-    switch (key) {
+void FeedEditKey(EventSystem& events, const SDL_Keysym& key, bool repeat) {
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    const bool shift = (key.mod & KMOD_SHIFT) != 0;
+    switch (key.sym) {
         case SDLK_BACKSPACE:
             events.KeyPress(InputField::Key::Backspace);
+            break;
+        case SDLK_DELETE:
+            events.KeyPress(InputField::Key::Delete);
+            break;
+        case SDLK_LEFT:
+            events.KeyPress(InputField::Key::Left);
+            break;
+        case SDLK_RIGHT:
+            events.KeyPress(InputField::Key::Right);
+            break;
+        case SDLK_HOME:
+            events.KeyPress(InputField::Key::Home);
+            break;
+        case SDLK_END:
+            events.KeyPress(InputField::Key::End);
+            break;
+        case SDLK_v:
+            if (ctrl && !repeat) {
+                events.KeyPress(InputField::Key::Paste);
+            }
+            break;
+        case SDLK_INSERT:
+            if (shift && !repeat) {
+                events.KeyPress(InputField::Key::Paste);
+            }
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
@@ -110,6 +137,7 @@ Window::Window(const WindowOptions& options) {
         Fail("OpenGL 3.3 core context creation failed");
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    Clipboard::Install(&clipboard_);
     // SDL starts text input with the video system; it is wanted only while a field is edited.
     SDL_StopTextInput();
     int w = 0;
@@ -119,6 +147,7 @@ Window::Window(const WindowOptions& options) {
 }
 
 Window::~Window() {
+    Clipboard::Install(nullptr);
     for (SDL_GameController* controller : controllers_) {
         SDL_GameControllerClose(controller);
     }
@@ -196,7 +225,7 @@ bool Window::PumpEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.type == SDL_KEYDOWN) {
-                    FeedEditKey(events, e.key.keysym.sym, e.key.repeat != 0);
+                    FeedEditKey(events, e.key.keysym, e.key.repeat != 0);
                     if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                         ToggleFullscreen();
                     }

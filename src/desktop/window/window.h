@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/window/sdl_clipboard.h"
 #include "desktop/window/window_options.h"
 
 struct SDL_Window;
@@ -17,7 +18,8 @@ namespace aero {
 /// Typed text reaches the event system only while a focused input field is selected (SDL text
 /// input is started for it and stopped after), so flying keys never open an input method.
 /// Losing the focus releases every key and button held on the real devices, since their
-/// release events go to whichever window has the focus then.
+/// release events go to whichever window has the focus then. While it lives, input fields paste
+/// from the system clipboard (Ctrl+V, Shift+Insert).
 class Window {
   public:
     /// Throws std::runtime_error when SDL, the window or the context cannot be created.
@@ -45,6 +47,7 @@ class Window {
     void HandleResize(int width, int height);
     void FollowTextFocus();
 
+    SdlClipboard clipboard_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::vector<_SDL_GameController*> controllers_;
