@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input_control.h"
 #include "engine/input/input_system.h"
+#include "engine/net/net_service.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "scenes/scenes.h"
@@ -94,7 +95,7 @@ void InputRecorder::AfterFrame(double clock) {
         out_.flush();
         return;
     }
-    out_ << "{\"frame\":" << Exact(clock) << "}\n";
+    out_ << "{\"frame\":" << Exact(clock) << Answers() << "}\n";
     for (const std::string& line : pending_) {
         out_ << line << '\n';
     }
@@ -102,6 +103,18 @@ void InputRecorder::AfterFrame(double clock) {
     if (!out_) {
         throw std::runtime_error("--record-input: cannot write '" + path_ + "'");
     }
+}
+
+std::string InputRecorder::Answers() const {
+    const std::vector<std::uint64_t> answered = engine_.Service<NetService>().AnsweredThisFrame();
+    if (answered.empty()) {
+        return "";
+    }
+    std::string text = ",\"answers\":[";
+    for (std::size_t i = 0; i < answered.size(); ++i) {
+        text += (i > 0 ? "," : "") + std::to_string(answered[i]);
+    }
+    return text + "]";
 }
 
 void InputRecorder::WriteScreen(double clock) {

@@ -13,7 +13,8 @@ class Engine;
 /// value the real devices deliver as a control line, every interface pointer event as a pointer
 /// line and the window's size (at the start and on each change) as a screen line, all stamped
 /// with the clock of the frame that delivered them and written so that each number reads back
-/// exactly. Replayed headless with the same seed, the run does again what it did.
+/// exactly; a frame line also names the backend exchanges whose answers the frame ran. Replayed
+/// headless with the same seed, the run does again what it did.
 ///
 /// Input before the game scene (the splash) is left out, and so is typed text: the shipped scenes
 /// have no text field.
@@ -33,6 +34,8 @@ class InputRecorder {
 
   private:
     void WriteScreen(double clock);
+    /// The frame line's "answers" member for the backend answers this frame ran, or "".
+    std::string Answers() const;
 
     Engine& engine_;
     std::string path_;

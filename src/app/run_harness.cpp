@@ -1,6 +1,7 @@
 #include "app/run_harness.h"
 
 #include "engine/core/engine.h"
+#include "engine/net/net_service.h"
 #include "game/flow/game_events.h"
 #include "game/flow/gameloop_data.h"
 
@@ -11,6 +12,10 @@ RunHarness::RunHarness(Engine& engine, const CommandLine& options,
     : engine_(engine) {
     if (script) {
         interface_.emplace(*script);
+        if (!script->frames.empty() && engine.Service<NetService>().AwaitsAnswers()) {
+            lastScriptedFrame_ = script->frames.back();
+            answers_ = script->answers;
+        }
     }
     if (options.logEvents) {
         log_.emplace(engine.Asset<GameEvents>(), out);
@@ -26,6 +31,11 @@ void RunHarness::AdvanceTo(double clock) {
     }
     if (recorder_) {
         recorder_->BeforeFrame(clock);
+    }
+    if (lastScriptedFrame_ && clock <= *lastScriptedFrame_) {
+        const auto answers = answers_.find(clock);
+        engine_.Service<NetService>().PlanNextFrame(
+            answers == answers_.end() ? std::vector<std::uint64_t>{} : answers->second);
     }
     engine_.AdvanceTo(clock);
     if (recorder_) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/event_log.h"
@@ -16,7 +19,8 @@ class Engine;
 /// What the headless and the window program wrap around each frame of the game: the script's
 /// pointer and screen lines (injected before the frame), the --record-input recorder, and the
 /// --log-events log with its closing summary. Made before the first scene is asked for, so the
-/// log and the recording miss nothing.
+/// log and the recording miss nothing. A headless replay of a recording runs on each recorded
+/// frame exactly the backend answers the recorded frame ran.
 class RunHarness {
   public:
     RunHarness(Engine& engine, const CommandLine& options, const std::optional<InputScript>& script,
@@ -32,6 +36,9 @@ class RunHarness {
     std::optional<InterfaceScriptPlayer> interface_;
     std::optional<EventLog> log_;
     std::optional<InputRecorder> recorder_;
+    /// A headless replay of a recording: its frames, and the backend answers each one ran.
+    std::optional<double> lastScriptedFrame_;
+    std::map<double, std::vector<std::uint64_t>> answers_;
 };
 
 }  // namespace aero

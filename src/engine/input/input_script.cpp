@@ -1,5 +1,6 @@
 #include "engine/input/input_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -94,8 +95,10 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
         };
 
         if (frame != json.end()) {
-            if (json.size() != 1) {
-                Fail(sourceName, lineNumber, "a frame line holds \"frame\" and nothing else");
+            const auto answers = json.find("answers");
+            if (json.size() != (answers == json.end() ? 1u : 2u)) {
+                Fail(sourceName, lineNumber,
+                     "a frame line holds \"frame\" and \"answers\" and nothing else");
             }
             const double at = checkTime(*frame, "frame");
             if (!script.frames.empty() && at <= script.frames.back()) {
@@ -103,6 +106,15 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
                      "\"frame\" " + JsonText::Excerpt(*frame) + " repeats the frame before it");
             }
             script.frames.push_back(at);
+            if (answers != json.end()) {
+                if (!answers->is_array() ||
+                    !std::all_of(answers->begin(), answers->end(),
+                                 [](const nlohmann::json& n) { return n.is_number_unsigned(); })) {
+                    Fail(sourceName, lineNumber,
+                         "\"answers\" must be a list of exchange numbers, 0 or more");
+                }
+                script.answers[at] = answers->get<std::vector<std::uint64_t>>();
+            }
             continue;
         }
 

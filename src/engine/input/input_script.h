@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,9 @@ namespace aero {
 ///   {"t": 0.5, "screen": [1280, 720]}: the window's size from then on, 1 to 16384 each way;
 ///   {"frame": 0.5}: a frame ran at this game clock. Frames come in rising order; a script that
 ///     has them is replayed on exactly those frames, the first being the one at whose end the game
-///     scene loads.
+///     scene loads. "answers": [3, 4] on a frame line lists the backend exchanges whose answers
+///     ran at the start of that frame (numbered in the order they were sent); a headless replay
+///     runs exactly those there, so answers land where they did in the window.
 struct InputScript {
     enum class Kind { Control, Pointer, Screen };
     enum class PointerAction { Move, Down, Up };
@@ -42,6 +46,8 @@ struct InputScript {
 
     std::vector<Entry> entries;  // in file order
     std::vector<double> frames;  // in rising order
+    /// A frame line's "answers": the backend exchanges whose answers that frame ran, by number.
+    std::map<double, std::vector<std::uint64_t>> answers;
 
     /// std::invalid_argument naming `sourceName` and the line for a malformed line, an unknown or
     /// read-only control, a value that does not fit the control or a time out of order.

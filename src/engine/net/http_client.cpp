@@ -42,7 +42,9 @@ std::string HttpClient::ResolveUrl(const std::string& url, std::string& problem)
 
 void HttpClient::Send(HttpRequest request, Success onSuccess, Failure onFailure) {
     ++outstanding_;
-    pool_->Submit([this, request = std::move(request), onSuccess = std::move(onSuccess),
+    const std::uint64_t exchange = ++lastExchange_;
+    unanswered_.insert(exchange);
+    pool_->Submit([this, exchange, request = std::move(request), onSuccess = std::move(onSuccess),
                    onFailure = std::move(onFailure)]() mutable {
         std::string problem;
         request.url = ResolveUrl(request.url, problem);
@@ -59,17 +61,20 @@ void HttpClient::Send(HttpRequest request, Success onSuccess, Failure onFailure)
             response && (response->status < 200 || response->status > 299)) {
             result = StatusFailure(*response);
         }
-        callbacks_.Post([this, result = std::move(result), onSuccess = std::move(onSuccess),
-                         onFailure = std::move(onFailure)] {
-            --outstanding_;
-            if (const auto* response = std::get_if<HttpResponse>(&result)) {
-                if (onSuccess) {
-                    onSuccess(*response);
+        callbacks_.Post(
+            [this, exchange, result = std::move(result), onSuccess = std::move(onSuccess),
+             onFailure = std::move(onFailure)] {
+                --outstanding_;
+                unanswered_.erase(exchange);
+                if (const auto* response = std::get_if<HttpResponse>(&result)) {
+                    if (onSuccess) {
+                        onSuccess(*response);
+                    }
+                } else if (onFailure) {
+                    onFailure(std::get<NetFailure>(result));
                 }
-            } else if (onFailure) {
-                onFailure(std::get<NetFailure>(result));
-            }
-        });
+            },
+            exchange);
         std::lock_guard lock(answeredMutex_);
         answered_.notify_all();
     });
@@ -82,6 +87,18 @@ void HttpClient::AwaitAnswers() {
     answered_.wait(lock, [this] {
         return callbacks_.Pending() >= static_cast<std::size_t>(outstanding_.load());
     });
+}
+
+void HttpClient::RunAnswersOf(const std::vector<std::uint64_t>& exchanges) {
+    {
+        std::unique_lock lock(answeredMutex_);
+        for (const std::uint64_t exchange : exchanges) {
+            if (unanswered_.contains(exchange)) {
+                answered_.wait(lock, [this, exchange] { return callbacks_.Holds(exchange); });
+            }
+        }
+    }
+    callbacks_.RunTagged(exchanges);
 }
 
 NetFailure StatusFailure(const HttpResponse& response) {

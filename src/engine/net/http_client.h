@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/net/http_transport.h"
 #include "engine/net/http_types.h"
@@ -41,10 +44,16 @@ class HttpClient {
     void SetBackendSource(BackendSource source);
 
     /// Exactly one of the callbacks runs, in a later RunCallbacks: success for a 2xx answer,
-    /// failure for any other answer or for no answer.
+    /// failure for any other answer or for no answer. Main thread; exchanges are numbered from 1
+    /// in the order they are sent.
     void Send(HttpRequest request, Success onSuccess, Failure onFailure);
     /// Runs the callbacks of the exchanges finished so far; returns how many ran.
     std::size_t RunCallbacks() { return callbacks_.Run(); }
+    /// Main thread, for a replay: waits for the answers of the numbered exchanges, then runs
+    /// their callbacks in that order and no others. Numbers not under way are passed over.
+    void RunAnswersOf(const std::vector<std::uint64_t>& exchanges);
+    /// The numbers of the exchanges whose callbacks the last run ran, in order.
+    const std::vector<std::uint64_t>& LastRun() const { return callbacks_.LastRun(); }
     /// Requests sent whose callback has not run yet.
     int Outstanding() const { return outstanding_.load(); }
     /// Main thread: blocks until every request sent so far has its answer (or failure) waiting
@@ -59,6 +68,9 @@ class HttpClient {
     std::mutex backendMutex_;
     BackendSource backend_;
     std::atomic<int> outstanding_{0};
+    std::uint64_t lastExchange_ = 0;
+    /// Sent and not yet run; main thread only.
+    std::set<std::uint64_t> unanswered_;
     MainThreadQueue callbacks_;
     std::mutex answeredMutex_;
     std::condition_variable answered_;

@@ -23,13 +23,23 @@ net::HttpClient& NetService::Client() {
     return *client_;
 }
 
+std::vector<std::uint64_t> NetService::AnsweredThisFrame() const {
+    return client_ ? client_->LastRun() : std::vector<std::uint64_t>{};
+}
+
 void NetService::OnFrameStart() {
-    if (client_) {
-        if (awaitAnswers_) {
-            client_->AwaitAnswers();
-        }
-        client_->RunCallbacks();
+    std::optional<std::vector<std::uint64_t>> plan = std::exchange(plan_, std::nullopt);
+    if (!client_) {
+        return;
     }
+    if (plan) {
+        client_->RunAnswersOf(*plan);
+        return;
+    }
+    if (awaitAnswers_) {
+        client_->AwaitAnswers();
+    }
+    client_->RunCallbacks();
 }
 
 }  // namespace aero

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine_service.h"
 #include "engine/net/http_client.h"
@@ -22,6 +26,12 @@ class NetService : public EngineService {
 
     /// Simulated runs: each frame first waits for the answers of every request sent so far.
     void SetAwaitAnswers(bool await) { awaitAnswers_ = await; }
+    bool AwaitsAnswers() const { return awaitAnswers_; }
+    /// A replay of a recorded run: the next frame runs the answers of exactly these exchanges
+    /// (numbered as HttpClient numbers them), waiting for them, as the recorded frame did.
+    void PlanNextFrame(std::vector<std::uint64_t> exchanges) { plan_ = std::move(exchanges); }
+    /// The exchanges whose answers ran at the start of this frame, in order (for a recording).
+    std::vector<std::uint64_t> AnsweredThisFrame() const;
 
     void OnFrameStart() override;
 
@@ -29,6 +39,7 @@ class NetService : public EngineService {
     net::ClientOptions options_;
     std::unique_ptr<net::HttpClient> client_;
     bool awaitAnswers_ = false;
+    std::optional<std::vector<std::uint64_t>> plan_;
 };
 
 }  // namespace aero

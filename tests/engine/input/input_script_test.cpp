@@ -69,7 +69,9 @@ TEST(InputScript, ErrorsNameTheLineAndTheProblem) {
         {"{\"t\":1,\"control\":\"<Mouse>/position\",\"value\":[100001,0]}", "out of range"},
         // The lines a recording adds.
         {"{\"frame\":-0.5}", "\"frame\" must be a number"},
-        {"{\"frame\":1,\"t\":1}", "\"frame\" and nothing else"},
+        {"{\"frame\":1,\"t\":1}", "\"frame\" and \"answers\" and nothing else"},
+        {"{\"frame\":1,\"answers\":[1,-2]}", "\"answers\" must be a list of exchange numbers"},
+        {"{\"frame\":1,\"answers\":3}", "\"answers\" must be a list of exchange numbers"},
         {"{\"t\":1,\"pointer\":\"press\",\"position\":[1,2]}", "\"move\", \"down\" or \"up\""},
         {"{\"t\":1,\"pointer\":\"down\"}", "\"position\" must be [x, y]"},
         {"{\"t\":1,\"pointer\":\"down\",\"position\":[0,200000]}", "out of range"},
@@ -106,12 +108,14 @@ TEST(InputScript, ARecordingsFramePointerAndScreenLinesReadBackExactly) {
     const InputScript script = InputScript::Parse(
         "{\"frame\":0.636}\n"
         "{\"t\":0.636,\"screen\":[720,1280]}\n"
-        "{\"frame\":0.7190000000000001}\n"
+        "{\"frame\":0.7190000000000001,\"answers\":[4,2]}\n"
         "{\"t\":0.7190000000000001,\"pointer\":\"down\",\"position\":[640.5,-3],\"id\":-1}\n"
         "{\"t\":0.7190000000000001,\"pointer\":\"up\",\"position\":[640.5,-3]}\n"
         "{\"t\":0.7190000000000001,\"control\":\"<Gamepad>/leftStick\","
         "\"value\":[-0.9601235389709473,0]}\n");
     EXPECT_THAT(script.frames, ElementsAre(0.636, 0.7190000000000001));
+    ASSERT_EQ(script.answers.size(), 1u);
+    EXPECT_THAT(script.answers.at(0.7190000000000001), ElementsAre(4u, 2u));
     ASSERT_EQ(script.entries.size(), 4u);
     EXPECT_EQ(script.entries[0].kind, InputScript::Kind::Screen);
     EXPECT_EQ(script.entries[0].value, Vector2(720, 1280));

@@ -214,3 +214,30 @@ TEST(HttpClient, AwaitAnswersHoldsTheMainThreadUntilEveryExchangeHasFinished) {
 
 }  // namespace
 }  // namespace aero::net
+
+namespace aero::net {
+namespace {
+
+TEST(HttpClient, RunAnswersOfRunsExactlyTheNamedExchangesInTheGivenOrder) {
+    LoopbackBackend backend;
+    HttpClient client;
+    client.SetBackendSource([&backend](std::string&) { return backend.Url(); });
+    std::vector<int> ran;
+    for (int exchange = 1; exchange <= 3; ++exchange) {
+        client.Send(
+            Post("/healthz", nlohmann::json::object()),
+            [&ran, exchange](const HttpResponse&) { ran.push_back(exchange); },
+            [&ran, exchange](const NetFailure&) { ran.push_back(exchange); });
+    }
+    client.RunAnswersOf({3, 1, 7});  // 7 was never sent: passed over, not waited for
+    EXPECT_EQ(ran, (std::vector<int>{3, 1}));
+    EXPECT_EQ(client.LastRun(), (std::vector<std::uint64_t>{3, 1}));
+    EXPECT_EQ(client.Outstanding(), 1);
+    client.RunAnswersOf({});
+    EXPECT_EQ(ran.size(), 2u) << "held back until a frame names it";
+    client.RunAnswersOf({2});
+    EXPECT_EQ(ran, (std::vector<int>{3, 1, 2}));
+}
+
+}  // namespace
+}  // namespace aero::net
