@@ -178,11 +178,19 @@ void BackendClient::GetInventory(Success<protocol::InventoryAnswer> onSuccess, F
          std::move(onFailure));
 }
 
+void BackendClient::PrepareNextGrant(std::string reason,
+                                     std::optional<protocol::StoreReceipt> receipt) {
+    nextGrantReason_ = std::move(reason);
+    nextGrantReceipt_ = std::move(receipt);
+}
+
 void BackendClient::AddCurrency(std::int64_t amount, const std::string& currencyCode,
                                 Success<protocol::AddCurrencyAnswer> onSuccess, Failure onFailure) {
     protocol::AddCurrencyRequest request;
     request.amount = amount;
     request.currencyCode = currencyCode;
+    request.reason = std::exchange(nextGrantReason_, {});
+    request.receipt = std::exchange(nextGrantReceipt_, std::nullopt);
     Write(protocol::kAddCurrencyPath, request, std::move(onSuccess), std::move(onFailure));
 }
 

@@ -60,6 +60,13 @@ class BackendClient {
     void UpdateStatistic(const std::string& statisticName, std::int64_t value,
                          Success<protocol::StatisticsAnswer> onSuccess, Failure onFailure);
     void GetInventory(Success<protocol::InventoryAnswer> onSuccess, Failure onFailure);
+    /// What the next AddCurrency carries besides amount and currency: why it is granted
+    /// ("gem_pack", "rewarded_ad"; empty: the client's own) and, for gems, the store's receipt of
+    /// the purchase, which the service requires. BackendManager's grant names only the amount
+    /// and the currency, so the gem store and the rewarded ad set this just before asking it;
+    /// the next grant uses it up.
+    void PrepareNextGrant(std::string reason,
+                          std::optional<protocol::StoreReceipt> receipt = std::nullopt);
     /// Kept until answered, like UpdateStatistic.
     void AddCurrency(std::int64_t amount, const std::string& currencyCode,
                      Success<protocol::AddCurrencyAnswer> onSuccess, Failure onFailure);
@@ -92,6 +99,8 @@ class BackendClient {
 
     std::string token_;
     int sent_ = 0;
+    std::string nextGrantReason_;
+    std::optional<protocol::StoreReceipt> nextGrantReceipt_;
     std::unique_ptr<net::RetryQueue> unsent_;
 };
 

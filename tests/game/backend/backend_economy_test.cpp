@@ -118,24 +118,33 @@ TEST_F(BackendTest, AGemGrantRaisesTheGemFlyInAndACoinGrantDoesNot) {
     events().OnAnimateGems.AddListener(nullptr, [&] { ++gemFlyIns; });
     manager.OnVirtualCurrencyUpdate.AddListener(nullptr, [&] { ++balances; });
     struct Case {
+        const char* what;
         CurrencyCode code;
         int amount;
+        bool receipt;
         int coins;
         int gems;
         int gemFlyIns;
+        int balances;
     };
     const Case cases[] = {
-        {CurrencyCode::CN, 30, kStartingCoins + 30, 0, 0},
-        {CurrencyCode::GM, 5, kStartingCoins + 30, 5, 1},
+        {"coins", CurrencyCode::CN, 30, false, kStartingCoins + 30, 0, 0, 1},
+        {"a gem pack with its receipt", CurrencyCode::GM, 5, true, kStartingCoins + 30, 5, 1, 2},
+        {"gems with no receipt: refused", CurrencyCode::GM, 5, false, kStartingCoins + 30, 5, 1, 2},
     };
     for (const Case& c : cases) {
+        if (c.receipt) {
+            Backend().PrepareNextGrant("gem_pack", store.Receipt(kGemPack, "order-1"));
+        }
         manager.AddVirtualCurrency(c.amount, c.code);
         Settle();
-        EXPECT_EQ(data().coins, c.coins) << CurrencyName(c.code);
-        EXPECT_EQ(data().gems, c.gems) << CurrencyName(c.code);
-        EXPECT_EQ(gemFlyIns, c.gemFlyIns) << CurrencyName(c.code);
+        EXPECT_EQ(data().coins, c.coins) << c.what;
+        EXPECT_EQ(data().gems, c.gems) << c.what;
+        EXPECT_EQ(gemFlyIns, c.gemFlyIns) << c.what;
+        EXPECT_EQ(balances, c.balances) << c.what;
     }
-    EXPECT_EQ(balances, 2);
+    EXPECT_TRUE(SnackText().starts_with("Network error :")) << SnackText();
+    EXPECT_TRUE(Backend().Unsent().Pending().empty()) << "a refused grant is not kept";
 }
 
 }  // namespace

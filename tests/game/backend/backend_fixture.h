@@ -27,6 +27,7 @@
 #include "server/economy.h"
 #include "server/schema.h"
 #include "server/sql.h"
+#include "server/test_store_keys.h"
 #include "support/frame_clock.h"
 #include "support/shop_catalog.h"
 
@@ -75,9 +76,14 @@ class BackendTest : public ::testing::Test {
 
     std::string Database() const { return "sqlite:" + (folder / "server.db").string(); }
 
-    static server::TitleSettings Title() {
+    /// The test store's pack of five gems.
+    static constexpr const char* kGemPack = "com.aerolancet.gems5";
+
+    server::TitleSettings Title() const {
         server::TitleSettings title;
         title.currencies = {{"CN", {kStartingCoins, 1000}}, {"GM", {0, 100}}};
+        title.storePublicKeys = {store.PublicKey()};
+        title.gemProducts = {{kGemPack, 5}};
         return title;
     }
 
@@ -159,6 +165,7 @@ class BackendTest : public ::testing::Test {
     }
 
     inline static int runs = 0;
+    server::testing::TestStoreKeys store;
     std::filesystem::path folder;
     Engine engine;
     FrameClock clock{engine};
