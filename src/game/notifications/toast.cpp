@@ -1,4 +1,4 @@
-#include "game/screens/toast.h"
+#include "game/notifications/toast.h"
 
 #include <stdexcept>
 
