@@ -46,8 +46,8 @@ void OnTopUI::AnimateUIImage(const ObjectTemplate& image, Vector3 startPos, Vect
         coins.emplace_back(copy);
         Transform& icon = copy->transform();
         sequence.Append(Tweens::Move(icon, endPos, kFlightSeconds));
-        sequence.Join(Tweens::Scale(icon, Vector3(kArrivalScale, kArrivalScale, 0.f),
-                                    kFlightSeconds));
+        sequence.Join(
+            Tweens::Scale(icon, Vector3(kArrivalScale, kArrivalScale, 0.f), kFlightSeconds));
     }
     sequence.SetEase(Ease::InQuad).OnComplete([this] { RemoveIcons(); });
 }

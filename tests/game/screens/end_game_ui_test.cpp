@@ -75,9 +75,8 @@ class EndGameUITest : public GameFlowTest {
     int Filled() {
         const std::array<Image*, 4> fills = {ui->fill_1.Get(), ui->fill_2.Get(), ui->fill_3.Get(),
                                              ui->fill_4.Get()};
-        return static_cast<int>(std::count_if(fills.begin(), fills.end(), [](Image* fill) {
-            return fill->FillAmount() >= 0.999f;
-        }));
+        return static_cast<int>(std::count_if(
+            fills.begin(), fills.end(), [](Image* fill) { return fill->FillAmount() >= 0.999f; }));
     }
     std::array<std::string, 4> Shown() {
         return {ui->playerEnemiedKillText->text, ui->playerTimeTaken->text,
@@ -95,9 +94,9 @@ TEST_F(EndGameUITest, RowsPopThenCountAndFillOneAfterAnotherOver525Seconds) {
         int popped, rises, filled;
     };
     // Each row: 0.25 s pop, ui_rise, then 1 s of count and fill; the closing element pops last.
-    const Step kSteps[] = {{0.2, 0, 0, 0},  {0.3, 1, 1, 0},  {1.2, 1, 1, 0},  {1.3, 1, 1, 1},
-                           {1.55, 2, 2, 1}, {3.7, 3, 3, 2},  {3.8, 3, 3, 3},  {4.95, 4, 4, 3},
-                           {5.05, 4, 4, 4}, {5.2, 4, 4, 4},  {5.3, 5, 4, 4}};
+    const Step kSteps[] = {{0.2, 0, 0, 0},  {0.3, 1, 1, 0}, {1.2, 1, 1, 0}, {1.3, 1, 1, 1},
+                           {1.55, 2, 2, 1}, {3.7, 3, 3, 2}, {3.8, 3, 3, 3}, {4.95, 4, 4, 3},
+                           {5.05, 4, 4, 4}, {5.2, 4, 4, 4}, {5.3, 5, 4, 4}};
     for (const RunCase& c : kRuns) {
         EndRun(c.kills, c.coins, c.seconds);
         double now = 0;
@@ -108,8 +107,8 @@ TEST_F(EndGameUITest, RowsPopThenCountAndFillOneAfterAnotherOver525Seconds) {
             EXPECT_EQ(Rises() - risesBefore, step.rises) << c.name << " at " << step.at;
             EXPECT_EQ(Filled(), step.filled) << c.name << " at " << step.at;
         }
-        EXPECT_EQ(Shown(), (std::array<std::string, 4>{c.shown[0], c.shown[1], c.shown[2],
-                                                        c.shown[3]}))
+        EXPECT_EQ(Shown(),
+                  (std::array<std::string, 4>{c.shown[0], c.shown[1], c.shown[2], c.shown[3]}))
             << c.name;
     }
 }
