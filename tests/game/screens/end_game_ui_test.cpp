@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/director/goal_manager.h"
 #include "game/flow/game_flow_fixture.h"
 #include "game/sound/sound_test_support.h"
 
@@ -33,6 +37,10 @@ const RunCase kRuns[] = {
 /// The end screen of the game scene over a finished run whose record the test writes.
 class EndGameUITest : public GameFlowTest {
   protected:
+    void TearDown() override {
+        Canvas::SetScreenSize(Canvas::kReferenceResolution.x, Canvas::kReferenceResolution.y);
+        GameFlowTest::TearDown();
+    }
     void SetUp() override {
         GameFlowTest::SetUp();
         ui = engine.FindObjectOfType<EndGameUI>(true);
@@ -165,6 +173,38 @@ TEST_F(EndGameUITest, LeavingTheScreenStopsTheTallyAndItsSounds) {
     Seconds(6);
     EXPECT_EQ(Rises(), rises);
     EXPECT_FALSE(ui->CardSequence().IsActive());
+}
+
+TEST_F(EndGameUITest, BothCardsTakeTheirButtonsClicksSideBySideAndStacked) {
+    const struct { float width, height; } kWindows[] = {{1280, 720}, {720, 1280}};
+    /// The middle of `button` in screen pixels.
+    const auto middleOf = [](const Button& button) {
+        const auto corners = RectTransform::Of(button.gameObject())->WorldCorners();
+        const Vector2 centre = (corners[0].ToVector2() + corners[2].ToVector2()) * 0.5f;
+        return button.gameObject().GetComponentInParent<Canvas>()->CanvasToScreen(centre);
+    };
+    for (const auto& window : kWindows) {
+        Canvas::SetScreenSize(window.width, window.height);
+        EndRun(2, 3, 90.f);
+        Seconds(5.5);  // both cards built
+        EventSystem::Current().ClickAt(middleOf(*ui->backToHomeButton));
+        Frames(1);
+        EXPECT_EQ(heard, (std::vector<std::string>{"coins", "xp", "MainMenu"})) << window.width;
+
+        EndRun(2, 3, 90.f);
+        Seconds(5.5);
+        const GoalManager* goals = GoalManager::Instance;
+        ASSERT_NE(goals, nullptr);
+        const ObjectId before = goals->Id();
+        EventSystem::Current().ClickAt(middleOf(*goals->nextGoalButton));
+        Frames(3);  // the scene reloads at the end of the frame; its new manager starts
+        ASSERT_NE(GoalManager::Instance.Get(), nullptr);
+        EXPECT_NE(GoalManager::Instance->Id(), before)
+            << window.width << ": the goal card's button";
+        EXPECT_EQ(heard, (std::vector<std::string>{"MainMenu"})) << window.width;
+        ui = engine.FindObjectOfType<EndGameUI>(true);
+        ASSERT_NE(ui, nullptr);
+    }
 }
 
 }  // namespace
