@@ -9,7 +9,7 @@
 #include "engine/diag/log.h"
 #include "game/backend/backend_client.h"
 #include "game/flow/game_events.h"
-#include "game/screens/snackbar.h"
+#include "game/notices/snackbar.h"
 
 namespace aero {
 

@@ -21,7 +21,7 @@
 #include "game/backend/backend_client.h"
 #include "game/backend/backend_manager.h"
 #include "game/flow/game_events.h"
-#include "game/screens/snackbar.h"
+#include "game/notices/snackbar.h"
 #include "scenes/templates/notification_templates.h"
 #include "server/backend_server.h"
 #include "server/economy.h"

@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/flow/singleton.h"
-#include "game/screens/snackbar_object.h"
+#include "game/notices/snackbar_object.h"
 
 namespace aero {
 

@@ -1,4 +1,4 @@
-#include "game/screens/snackbar.h"
+#include "game/notices/snackbar.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "game/screens/toast.h"
+#include "game/notices/toast.h"
 
 #include <stdexcept>
 

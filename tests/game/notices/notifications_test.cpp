@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/resources.h"
-#include "game/screens/snackbar.h"
-#include "game/screens/toast.h"
+#include "game/notices/snackbar.h"
+#include "game/notices/toast.h"
 #include "scenes/templates/notification_templates.h"
 #include "support/frame_clock.h"
 
