@@ -8,8 +8,8 @@
 #include "engine/ui/utf8.h"
 #include "game/backend/backend_data.h"
 #include "game/backend/backend_manager.h"
+#include "game/notices/snackbar.h"
 #include "game/screens/canvas_manager.h"
-#include "game/screens/snackbar.h"
 
 namespace aero {
 namespace {
