@@ -24,8 +24,10 @@ using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
 constexpr Color kPanelColour{0.99f, 0.96f, 0.89f};
-// Above every screen; the fly-ins above the header they fly to; notices stay on top (100).
-constexpr int kHeaderOrder = 40;
+// The header beneath the screens (order 0): it shows over the menu screens too, and where one
+// of them puts a panel or a modal's shade over the strip, the screen wins. The fly-ins above
+// every screen; notices stay on top (100).
+constexpr int kHeaderOrder = -1;
 constexpr int kFlyInOrder = 50;
 constexpr Vector2 kCounterSize{270.f, 88.f};
 constexpr float kCounterGap = 16.f;
