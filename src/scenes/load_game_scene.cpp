@@ -19,6 +19,7 @@
 #include "scenes/config/game_layers.h"
 #include "scenes/enemy_spawner.h"
 #include "scenes/layouts/goal_ui.h"
+#include "scenes/layouts/overlays.h"
 #include "scenes/layouts/screens.h"
 #include "scenes/scenery/island_field.h"
 #include "scenes/scenery/sea_scenery.h"
@@ -69,6 +70,9 @@ void BuildLoadGameScene(Scene&) {
     // A throw-away site: FillScreens gives each builder its own screen.
     FillScreens(screens, ScreenSite{ScreenRoot(screens, CanvasID::STARTMENU), events, run,
                                     engine.Asset<BackendAssets>(), planes});
+    // Over every screen; the fly-ins start from the end screen's values.
+    BuildOverlays(events, engine.Asset<BackendAssets>().backendData,
+                  ScreenRoot(screens, CanvasID::ENDSCREEN));
 
     auto* gameManager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gameManager->gameEvents = &events;

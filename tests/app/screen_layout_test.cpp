@@ -22,6 +22,7 @@
 #include "game/screens/controls_hint.h"
 #include "game/screens/leaderboard_ui.h"
 #include "game/screens/start_ui.h"
+#include "game/screens/stats_ui.h"
 
 namespace aero::test {
 namespace {
@@ -195,6 +196,7 @@ class ScreenLayoutTest : public GameFlowTest {
     }
 
     Transform& Screen(CanvasID id) { return screens().canvasDictionery.at(id)->transform(); }
+    Transform& StatsHeader() { return engine.FindObjectOfType<StatsUI>()->transform(); }
 
     /// Lays `roots` out at every window size and checks what is drawn there: each element on
     /// screen, each text inside its rect and clear of its panel's edges, each part inside what
@@ -202,6 +204,9 @@ class ScreenLayoutTest : public GameFlowTest {
     void CheckAtEverySize(const std::vector<Transform*>& roots, std::size_t atLeast) {
         for (const WindowSize& size : kSizes) {
             Canvas::SetScreenSize(static_cast<float>(size.width), static_cast<float>(size.height));
+            // A frame, as the window gives one after a resize: panels that stack in portrait
+            // move then.
+            Frames(1);
             std::ostringstream name;
             name << size.width << "x" << size.height;
             Layout layout(name.str());
@@ -220,11 +225,12 @@ class ScreenLayoutTest : public GameFlowTest {
 TEST_F(ScreenLayoutTest, TheStartMenuWithAndWithoutItsSettingsPanel) {
     auto* menu = engine.FindObjectOfType<StartUI>(true);
     ASSERT_NE(menu, nullptr);
-    // The goal panel, its badge and two lines; START; SETTINGS.
-    CheckAtEverySize({&Screen(CanvasID::STARTMENU)}, 8);
+    // The goal panel, its badge and two lines; START; SETTINGS; the four screens' buttons; the
+    // stats header's three counters.
+    CheckAtEverySize({&Screen(CanvasID::STARTMENU), &StatsHeader()}, 25);
     menu->settingsButton->onClick.Invoke();
     ASSERT_TRUE(menu->settingsPanel->ActiveSelf());
-    CheckAtEverySize({&Screen(CanvasID::STARTMENU)}, 20);
+    CheckAtEverySize({&Screen(CanvasID::STARTMENU), &StatsHeader()}, 37);
 }
 
 TEST_F(ScreenLayoutTest, TheInGameDisplayWithItsControlsAndTheFirstRunsHint) {
@@ -245,8 +251,10 @@ TEST_F(ScreenLayoutTest, TheScoreCardOnceBuilt) {
     Seconds(3);
     manager().ChangeState(GameStates::GameEnded);
     Seconds(6);
-    // The card, its title and headline, three rows of caption, value, target and bar, the button.
-    CheckAtEverySize({&Screen(CanvasID::ENDSCREEN)}, 20);
+    // The goal's card: its title and headline, three rows of caption, value, target and bar, the
+    // button. The run's card: its title, four rows of caption, value and bar, the closing element,
+    // the button. The stats header above both.
+    CheckAtEverySize({&Screen(CanvasID::ENDSCREEN), &StatsHeader()}, 54);
 }
 
 TEST_F(ScreenLayoutTest, TheLeaderboardFullAndWithItsNamePanelOpen) {

@@ -35,6 +35,8 @@ constexpr Color kTargetColour{0.42f, 0.44f, 0.5f};
 // Wide enough for a caption, a seven-digit score and its target on one line, narrow enough for a
 // portrait phone's 1080 units.
 constexpr float kCardWidth = 680.f;
+// Low enough for the card and the stats header above it on a 2560 × 1080 screen (935 units).
+constexpr float kCardHeight = 740.f;
 constexpr float kRowWidth = kCardWidth - 60.f;
 constexpr float kTargetWidth = 210.f;
 
@@ -106,10 +108,10 @@ void BuildGoalPanel(GoalManager& manager, Transform& menuScreen) {
 }
 
 void BuildScoreCard(GoalManager& manager, Transform& endScreen) {
-    // Opaque and in the middle of the screen: the run is over, the card is all there is to read.
+    // Opaque; the end screen places it beside the run's own card, or under it in portrait.
     Image* panel = AddImage(endScreen, "GoalScoreCard", "Goal/Panel", kPanelColour);
     RectTransform& card = Place(panel->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                {kCardWidth, 780}, {0, 0});
+                                {kCardWidth, kCardHeight}, {0, 0});
     Text* title = AddLabel(card, "Title", "LEVEL GOAL", 30, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-60, 48}, {0, -22});
     Text* headline = AddLabel(card, "Headline", "", 52, Text::Alignment::MiddleCenter);

@@ -16,7 +16,8 @@ GoalList& GameGoals();
 /// Builds the goal interface and the GoalManager that drives it, in the active scene:
 /// - under `menuScreen`, the goal panel (top right): the level badge with the level number and
 ///   the two goal lines;
-/// - under `endScreen`, the goal score card (centred, opaque, hidden until a run ends): the
+/// - under `endScreen`, the goal score card (opaque, hidden until a run ends; the end screen's
+///   builder places it beside the run's own card): the
 ///   passed or failed headline, kills, time and score rows, each a value text with its target
 ///   beside it over a bar background holding its filled bar (horizontal, from the left), and the
 ///   next-goal button, whose caption says when it replays the level.

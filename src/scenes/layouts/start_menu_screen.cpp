@@ -1,5 +1,6 @@
 #include "scenes/layouts/start_menu_screen.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/screens/canvas_switch_button.h"
+#include "game/screens/orientation_layout.h"
 #include "game/screens/settings_panel_ui.h"
 #include "game/screens/start_ui.h"
 #include "scenes/layouts/screens.h"
@@ -81,6 +84,43 @@ Slider* AddVolumeSlider(Transform& panel, const char* name, const char* caption,
     return slider;
 }
 
+struct ScreenLink {
+    const char* name;
+    const char* caption;
+    CanvasID screen;
+    Color colour;
+};
+
+constexpr ScreenLink kScreenLinks[] = {
+    {"LeaderboardButton", "LEADERBOARD", CanvasID::LEADERBOARD, {0.55f, 0.38f, 0.86f}},
+    {"ShopButton", "PLANE SHOP", CanvasID::SHOP, kButtonColour},
+    {"InventoryButton", "INVENTORY", CanvasID::INVENTORY, {0.3f, 0.68f, 0.3f}},
+    {"CoinGemShopButton", "GEM SHOP", CanvasID::COINGEMSHOP, {0.9f, 0.3f, 0.46f}},
+};
+constexpr Vector2 kLinkSize{300, 84};
+constexpr float kLinkGap = 14.f;
+
+/// The buttons to the other menu screens: a column in the bottom-right corner in landscape, right
+/// of START and under the goal panel; in portrait, where START fills the bottom's middle, a
+/// two-by-two block between the open settings panel and the goal panel.
+void AddScreenLinks(GameObject& root) {
+    auto* layout = root.AddComponent<OrientationLayout>();
+    const int count = static_cast<int>(std::size(kScreenLinks));
+    for (int i = 0; i < count; ++i) {
+        const ScreenLink& link = kScreenLinks[i];
+        Button* button = AddButton(root.transform(), link.name, link.caption, link.colour,
+                                   {0.5f, 0.5f}, kLinkSize, {0, 0}, 30);
+        button->gameObject().AddComponent<CanvasSwitchButton>()->canvasToSwitchTo = link.screen;
+        const float fromBottom = static_cast<float>(count - 1 - i) * (kLinkSize.y + kLinkGap);
+        const float column = i % 2 == 0 ? -1.f : 1.f;
+        const float row = i < 2 ? 1.f : 0.f;
+        layout->entries.push_back(
+            {RectTransform::Of(button->gameObject()),
+             {{1, 0}, {1, 0}, {-40, 40 + fromBottom}},
+             {{0.5f, 0}, {0.5f, 0}, {column * (kLinkSize.x + kLinkGap) / 2, 930 + row * 110}}});
+    }
+}
+
 }  // namespace
 
 StartUI* BuildStartMenu(Transform& startMenuScreen, std::shared_ptr<AudioMixer> mixer) {
@@ -126,6 +166,8 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, std::shared_ptr<AudioMixer> 
     panelUI->twitterUrl = kTwitterUrl;
     panelUI->googlePlayUrl = kGooglePlayUrl;
     panel.SetActive(false);
+
+    AddScreenLinks(*root);
 
     auto* startUI = root->AddComponent<StartUI>();
     startUI->startButton = start;
