@@ -15,8 +15,11 @@ void OrientationLayout::Apply() {
     for (const Entry& entry : entries) {
         if (RectTransform* rect = entry.rect.Get()) {
             const RectPlacement& place = portrait ? entry.portrait : entry.landscape;
-            rect->SetAnchors(place.anchor, place.anchor);
+            rect->SetAnchors(place.anchor, place.anchorMax.value_or(place.anchor));
             rect->SetPivot(place.pivot);
+            if (place.sizeDelta) {
+                rect->SetSizeDelta(*place.sizeDelta);
+            }
             rect->SetAnchoredPosition(place.position);
         }
     }

@@ -12,10 +12,13 @@ namespace aero {
 class RectTransform;
 
 /// Where a rect sits in its parent: its anchor point, its pivot and its offset from the anchor.
+/// A rect stretched between two anchors names the second one and its size delta too.
 struct RectPlacement {
     Vector2 anchor{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
     Vector2 position{0.f, 0.f};
+    std::optional<Vector2> anchorMax{};
+    std::optional<Vector2> sizeDelta{};
 };
 
 /// Places interface rects one way on a screen wider than tall and another on a taller one, for

@@ -12,6 +12,7 @@
 #include "game/backend/backend_assets.h"
 #include "game/screens/data_row.h"
 #include "game/screens/leaderboard_ui.h"
+#include "game/screens/orientation_layout.h"
 #include "scenes/layouts/screens.h"
 #include "scenes/layouts/ui_builder.h"
 
@@ -32,8 +33,12 @@ constexpr Color kPlaceholderColour{0.16f, 0.18f, 0.24f, 0.4f};
 /// The board's column is this wide on every window shape: it fits the narrowest (a portrait
 /// phone, about 980 canvas units) with a margin.
 constexpr float kBoardWidth = 900.f;
-/// Room above and below the board for the title and the buttons.
+/// Room above and below the board for the title and the buttons. In landscape the title sits at
+/// the top left, beside the stats header; a portrait screen is too narrow for both, so there the
+/// title and the board move down below the header.
 constexpr float kBoardTop = 120.f;
+constexpr float kPortraitBoardTop = kBoardTop + UiBuilder::kStatsHeaderClearance;
+constexpr Vector2 kTitleSize{500, 90};
 constexpr float kBoardBottom = 140.f;
 constexpr float kRowFont = 28.f;
 /// The display-name limit the backend enforces.
@@ -124,6 +129,15 @@ InputField* AddNameField(Transform& panel) {
     return field;
 }
 
+/// The board's column between the title above it and the buttons below.
+RectPlacement BoardPlacement(float top) {
+    return {{0.5f, 0},
+            {0.5f, 0.5f},
+            {0, (kBoardBottom - top) * 0.5f},
+            Vector2{0.5f, 1},
+            Vector2{kBoardWidth, -(top + kBoardBottom)}};
+}
+
 }  // namespace
 
 void BuildLeaderboardScreen(const ScreenSite& site) {
@@ -135,7 +149,7 @@ void BuildLeaderboardScreen(const ScreenSite& site) {
     Transform& area = root->transform();
 
     GameObject& title = AddPill(area, "Title", "LEADERBOARD", 48);
-    Place(title, {0.5f, 1}, {0.5f, 1}, {560, 90}, {0, -16});
+    Place(title, {0, 1}, {0, 1}, kTitleSize, {24, -16});
     GameObject& loading = AddPill(area, "Loading", "LOADING...", 40);
     Place(loading, {0.5f, 0.5f}, {0.5f, 0.5f}, {480, 110}, {0, 0});
 
@@ -145,6 +159,13 @@ void BuildLeaderboardScreen(const ScreenSite& site) {
     GameObject* rows = CreateUIObject("DataRowContainer", &board->transform());
     Stretch(*rows, {20, 20});
     board->gameObject().SetActive(false);
+    auto* layout = root->AddComponent<OrientationLayout>();
+    layout->entries.push_back(
+        {RectTransform::Of(title),
+         {{0, 1}, {0, 1}, {24, -16}},
+         {{0.5f, 1}, {0.5f, 1}, {0, -(UiBuilder::kStatsHeaderClearance + 8)}}});
+    layout->entries.push_back({RectTransform::Of(board->gameObject()), BoardPlacement(kBoardTop),
+                               BoardPlacement(kPortraitBoardTop)});
 
     // Over the board, but under the buttons, which stay usable while it is open.
     Image* shade = AddImage(area, "NamePanelShade", "Leaderboard/Shade", kShadeColour);

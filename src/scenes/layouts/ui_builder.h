@@ -18,6 +18,9 @@ namespace UiBuilder {
 
 /// The dark blue-grey of every label and glyph on the light panels.
 inline constexpr Color kInk{0.16f, 0.18f, 0.24f};
+/// The stats header's strip at the top of every menu screen, in canvas units from the top edge:
+/// a screen's own content starts below it.
+inline constexpr float kStatsHeaderClearance = 112.f;
 
 /// Anchors the object between two corners of its parent, with its pivot, size delta and offset.
 RectTransform& Place(GameObject& object, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
