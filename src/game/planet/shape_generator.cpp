@@ -1,6 +1,7 @@
 #include "game/planet/shape_generator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/planet/lanes.h"
 #include "game/planet/noise_filter_factory.h"
@@ -18,8 +19,32 @@ void ShapeWorkspace::Reserve(std::size_t points) {
     first.resize(points);
     layer.resize(points);
     elevation.resize(points);
+    unmasked.resize(points);
+    unmaskedX.resize(points);
+    unmaskedY.resize(points);
+    unmaskedZ.resize(points);
     scratch.resize(points * (INoiseFilter::kScratchPerPoint + 1));
 }
+
+namespace {
+
+/// Whether a layer's filter gives a finite value at every point. Noise stays within [-1, 1], so
+/// an octave adds less than 9 times its amplitude (a ridge squares 1 + |n|), and the bound is
+/// wide enough for any rounding.
+bool AlwaysFinite(const NoiseSettings& settings) {
+    const NoiseSettings::SimpleNoiseSettings& s =
+        settings.filterType == NoiseSettings::FilterType::Ridgid ? settings.ridgidNoiseSettings
+                                                                 : settings.simpleNoiseSettings;
+    double reach = std::fabs(static_cast<double>(s.minValue));
+    float amplitude = 1;
+    for (int octave = 0; octave < s.numOfLayers; ++octave) {
+        reach += 9.0 * std::fabs(static_cast<double>(amplitude));
+        amplitude *= s.persistence;
+    }
+    return reach * std::fabs(static_cast<double>(s.strength)) < 1e30;
+}
+
+}  // namespace
 
 void ShapeGenerator::UpdateSettings(const ShapeSettings& newSettings) {
     settings = newSettings;
@@ -67,9 +92,37 @@ void ShapeGenerator::CalculatePointsOnPlanet(const float* x, const float* y, con
         }
     }
     float* layerValue = workspace.layer.data();
+    // A layer masked by a first value of 0 adds a zero there (its value is finite), and a zero
+    // elevation of either sign gives the bare radius: such a layer is evaluated only at the
+    // points the first layer leaves standing, gathered once.
+    std::size_t unmasked = count + 1;  // not gathered yet
+    const auto gatherUnmasked = [&] {
+        unmasked = 0;
+        for (std::size_t n = 0; n < count; ++n) {
+            if (first[n] != 0.0f) {
+                workspace.unmasked[unmasked] = static_cast<std::uint32_t>(n);
+                workspace.unmaskedX[unmasked] = x[n];
+                workspace.unmaskedY[unmasked] = y[n];
+                workspace.unmaskedZ[unmasked] = z[n];
+                ++unmasked;
+            }
+        }
+    };
     for (std::size_t i = 1; i < noiseFilters.size(); ++i) {
         const ShapeSettings::NoiseLayer& layer = settings.noiseLayers[i];
         if (!layer.enabled) {
+            continue;
+        }
+        if (layer.useFirstLayerAsMask && AlwaysFinite(layer.noiseSettings)) {
+            if (unmasked > count) {
+                gatherUnmasked();
+            }
+            noiseFilters[i]->Evaluate(workspace.unmaskedX.data(), workspace.unmaskedY.data(),
+                                      workspace.unmaskedZ.data(), layerValue, unmasked, scratch);
+            for (std::size_t k = 0; k < unmasked; ++k) {
+                const std::uint32_t n = workspace.unmasked[k];
+                elevation[n] += layerValue[k] * first[n];
+            }
             continue;
         }
         noiseFilters[i]->Evaluate(x, y, z, layerValue, count, scratch);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct ShapeWorkspace {
     /// A batch's points on the unit sphere.
     std::vector<float> x, y, z;
     std::vector<float> first, layer, elevation;
+    /// The points a masking first layer leaves standing (first value not 0): their places in
+    /// the batch and their coordinates.
+    std::vector<std::uint32_t> unmasked;
+    std::vector<float> unmaskedX, unmaskedY, unmaskedZ;
     /// The filters' own space, and one more float a point for the biome noise.
     std::vector<float> scratch;
     /// The two triangles' normals of a grid cell, for two rows of cells while normals are built.

@@ -197,33 +197,47 @@ TEST_F(PlanetTest, RebuildsReuseTheFaceObjectsAndAShapeOnlyRebuildKeepsTheBiomeC
     EXPECT_LT(Meshes(planet)[2]->Vertices()[0].Magnitude(), 8.0f) << "rebuilt without autoUpdate";
 }
 
+/// Layered() with masked ridges strong enough to overflow: inf times a mask of 0 is NaN, so
+/// where the continents are flat the surface is NaN too, and a build must not skip the layer.
+std::shared_ptr<ShapeSettings> Overflowing() {
+    auto shape = Layered();
+    shape->noiseLayers[1].noiseSettings.ridgidNoiseSettings.strength = 3e38f;
+    return shape;
+}
+
 TEST_F(PlanetTest, BuildsOnAnyNumberOfThreadsMatchThePointByPointShapeBitForBit) {
-    std::vector<std::vector<Vector3>> results;
-    for (const int threads : {1, 3, 0}) {
-        Planet& planet = MakePlanet(Layered(), 39);
-        planet.buildThreads = threads;
-        planet.GeneratePlanet();
-        std::vector<Vector3> all;
-        for (const Mesh* mesh : Meshes(planet)) {
-            all.insert(all.end(), mesh->Vertices().begin(), mesh->Vertices().end());
+    for (const auto& makeShape : {Layered, Overflowing}) {
+        std::vector<std::vector<Vector3>> results;
+        for (const int threads : {1, 3, 0}) {
+            Planet& planet = MakePlanet(makeShape(), 39);
+            planet.buildThreads = threads;
+            planet.GeneratePlanet();
+            std::vector<Vector3> all;
+            for (const Mesh* mesh : Meshes(planet)) {
+                all.insert(all.end(), mesh->Vertices().begin(), mesh->Vertices().end());
+            }
+            results.push_back(all);
         }
-        results.push_back(all);
-    }
-    ShapeGenerator reference;
-    reference.UpdateSettings(*Layered());
-    std::size_t v = 0;
-    for (const Vector3 up : Planet::kDirections) {
-        const TerrainFace face(reference, std::make_shared<Mesh>(), 39, up);
-        for (int y = 0; y < 39; ++y) {
-            for (int x = 0; x < 39; ++x, ++v) {
-                const Vector3 expected =
-                    reference.CalculatePointOnPlanet(face.PointOnUnitSphere(x, y));
-                for (const auto& result : results) {
-                    ASSERT_EQ(Bits(result[v]), Bits(expected))
-                        << "vertex " << v << ": " << result[v] << " against " << expected;
+        ShapeGenerator reference;
+        reference.UpdateSettings(*makeShape());
+        std::size_t v = 0;
+        int flat = 0;  // vertices where the first layer masks everything else away
+        for (const Vector3 up : Planet::kDirections) {
+            const TerrainFace face(reference, std::make_shared<Mesh>(), 39, up);
+            for (int y = 0; y < 39; ++y) {
+                for (int x = 0; x < 39; ++x, ++v) {
+                    const Vector3 p = face.PointOnUnitSphere(x, y);
+                    flat += reference.noiseFilters[0]->Evaluate(p) == 0.0f;
+                    const Vector3 expected = reference.CalculatePointOnPlanet(p);
+                    for (const auto& result : results) {
+                        ASSERT_EQ(Bits(result[v]), Bits(expected))
+                            << "vertex " << v << ": " << result[v] << " against " << expected;
+                    }
                 }
             }
         }
+        EXPECT_GT(flat, 100) << "too few masked vertices to show anything";
+        EXPECT_LT(flat, static_cast<int>(v) - 100) << "too few unmasked vertices";
     }
 }
 
