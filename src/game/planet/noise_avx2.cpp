@@ -90,9 +90,12 @@ static_assert(2 * kLag < kRing && (kRing & (kRing - 1)) == 0);
 
 struct Ring {
     alignas(32) double u[kRing * 4], v[kRing * 4], w[kRing * 4];
-    /// Per point and corner: the outer table index and the folded inner index.
-    alignas(16) std::int32_t outer[kRing][4][4];
-    alignas(16) std::int32_t inner[kRing][4][4];
+    /// The second and third corners' offsets (1 or 0) on each axis, from Order.
+    alignas(32) double offset[kRing][6][4];
+    /// Per point: the outer table index and the folded inner index of the first corner (the
+    /// last corner's are theirs plus constants), and those of the second and third corners.
+    alignas(16) std::int32_t outer[kRing][3][4];
+    alignas(16) std::int32_t inner[kRing][3][4];
     /// Per point and corner: the gradient's byte shuffle word (see Noise).
     alignas(32) std::uint64_t gradient[kRing][4][4];
 };
@@ -139,6 +142,10 @@ struct Simplex {
     _mm256_store_pd(ring.v + 4 * slot, c0.v);
     _mm256_store_pd(ring.w + 4 * slot, c0.w);
     const Simplex o = Order(c0);
+    const __m256d offsets[6] = {o.i1, o.j1, o.k1, o.i2, o.j2, o.k2};
+    for (int a = 0; a < 6; ++a) {
+        _mm256_store_pd(ring.offset[slot][a], Offset(offsets[a]));
+    }
 
     // The outer index ii + offset, and the folded inner index (jj + offset) × 257 + kk + offset.
     const __m128i byte = _mm_set1_epi32(255);
@@ -159,19 +166,29 @@ struct Simplex {
     store(2, _mm_sub_epi32(ii, Narrow(o.i2)),
           _mm_add_epi32(base, _mm_add_epi32(_mm_and_si128(Narrow(o.j2), row),
                                             _mm_and_si128(Narrow(o.k2), one))));
-    store(3, _mm_add_epi32(ii, one), _mm_add_epi32(base, _mm_add_epi32(row, one)));
 }
 
-/// Second step: the sixteen hash lookups of the group in `slot`, plain scalar loads.
+/// Second step: the sixteen hash lookups of the group in `slot`, plain scalar loads. The last
+/// corner sits one step further on every axis than the first, so its indices are the first's
+/// plus constants.
 [[gnu::always_inline]] inline void Hash(const std::uint8_t* inner,
                                         const std::uint64_t* gradientWord, Ring& ring, int slot) {
-    const std::int32_t* outer = &ring.outer[slot][0][0];
-    const std::int32_t* innerIndex = &ring.inner[slot][0][0];
-    std::uint64_t* gradient = &ring.gradient[slot][0][0];
-#pragma GCC unroll 16
-    for (int n = 0; n < 16; ++n) {
-        gradient[n] = gradientWord[outer[n] + inner[innerIndex[n]]];
+    const auto& outer = ring.outer[slot];
+    const auto& innerIndex = ring.inner[slot];
+    auto& gradient = ring.gradient[slot];
+#pragma GCC unroll 4
+    for (int n = 0; n < 4; ++n) {
+        const std::int32_t ii = outer[0][n];
+        const std::uint8_t* cell = inner + innerIndex[0][n];
+        gradient[0][n] = gradientWord[ii + cell[0]];
+        gradient[1][n] = gradientWord[outer[1][n] + inner[innerIndex[1][n]]];
+        gradient[2][n] = gradientWord[outer[2][n] + inner[innerIndex[2][n]]];
+        gradient[3][n] = gradientWord[ii + 1 + cell[kInnerSide + 1]];
     }
+}
+
+[[gnu::target("avx2")]] inline __m256d StoredOffset(const Ring& ring, int slot, int axis) {
+    return _mm256_load_pd(ring.offset[slot][axis]);
 }
 
 [[gnu::target("avx2")]] inline __m256i Word(const Ring& ring, int slot, int corner) {
@@ -184,16 +201,15 @@ struct Simplex {
                                                             float* out) {
     const Corner c0{_mm256_load_pd(ring.u + 4 * slot), _mm256_load_pd(ring.v + 4 * slot),
                     _mm256_load_pd(ring.w + 4 * slot)};
-    const Simplex o = Order(c0);
     const __m256d g3 = _mm256_set1_pd(Noise::G3);
     const __m256d f3 = _mm256_set1_pd(Noise::F3);
     const __m256d half = _mm256_set1_pd(0.5);
-    const Corner c1{_mm256_add_pd(_mm256_sub_pd(c0.u, Offset(o.i1)), g3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.v, Offset(o.j1)), g3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.w, Offset(o.k1)), g3)};
-    const Corner c2{_mm256_add_pd(_mm256_sub_pd(c0.u, Offset(o.i2)), f3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.v, Offset(o.j2)), f3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.w, Offset(o.k2)), f3)};
+    const Corner c1{_mm256_add_pd(_mm256_sub_pd(c0.u, StoredOffset(ring, slot, 0)), g3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.v, StoredOffset(ring, slot, 1)), g3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.w, StoredOffset(ring, slot, 2)), g3)};
+    const Corner c2{_mm256_add_pd(_mm256_sub_pd(c0.u, StoredOffset(ring, slot, 3)), f3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.v, StoredOffset(ring, slot, 4)), f3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.w, StoredOffset(ring, slot, 5)), f3)};
     const Corner c3{_mm256_sub_pd(c0.u, half), _mm256_sub_pd(c0.v, half),
                     _mm256_sub_pd(c0.w, half)};
     __m256d sum = Contribution(c0, Word(ring, slot, 0), tables);
@@ -232,7 +248,7 @@ struct Simplex {
     std::copy_n(y + 4 * whole, left, py);
     std::copy_n(z + 4 * whole, left, pz);
     Ring ring;
-    for (std::ptrdiff_t g = 0; g < groups + 2 * kLag; ++g) {
+    const auto step = [&](std::ptrdiff_t g) __attribute__((target("avx2"))) {
         if (g < groups) {
             const int slot = static_cast<int>(g & (kRing - 1));
             if (g < whole) {
@@ -249,6 +265,20 @@ struct Simplex {
         if (s >= 0) {
             Sum(ring, static_cast<int>(s & (kRing - 1)), tables, s < whole ? out + 4 * s : last);
         }
+    };
+    const std::ptrdiff_t end = groups + 2 * kLag;
+    std::ptrdiff_t g = 0;
+    for (; g < 2 * kLag; ++g) {
+        step(g);
+    }
+    // Every stage busy and no padded group: no tests needed.
+    for (; g < whole; ++g) {
+        Locate(scaling, x + 4 * g, y + 4 * g, z + 4 * g, ring, static_cast<int>(g & (kRing - 1)));
+        Hash(inner, gradientWord, ring, static_cast<int>((g - kLag) & (kRing - 1)));
+        Sum(ring, static_cast<int>((g - 2 * kLag) & (kRing - 1)), tables, out + 4 * (g - 2 * kLag));
+    }
+    for (; g < end; ++g) {
+        step(g);
     }
     std::copy_n(last, left, out + 4 * whole);
 }
