@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace aero {
@@ -11,6 +12,14 @@ void Mesh::Clear() {
     uv_.clear();
     triangles_.clear();
     ++version_;
+}
+
+void Mesh::ClearInto(std::vector<Vector3>& vertices, std::vector<Vector3>& normals,
+                     std::vector<Vector2>& uv) {
+    vertices = std::move(vertices_);
+    normals = std::move(normals_);
+    uv = std::move(uv_);
+    Clear();
 }
 
 void Mesh::CheckPerVertex(std::size_t size, const char* attribute) const {
@@ -54,17 +63,31 @@ void Mesh::SetUV(std::vector<Vector2> uv) {
     ++version_;
 }
 
-void Mesh::SetTriangles(std::vector<std::uint32_t> triangles) {
+void Mesh::CheckTriangles(const std::vector<std::uint32_t>& triangles) const {
     if (triangles.size() % 3 != 0) {
         throw std::invalid_argument("mesh '" + name_ + "': triangle indices come in threes");
     }
-    for (std::uint32_t index : triangles) {
-        if (index >= vertices_.size()) {
-            throw std::invalid_argument("mesh '" + name_ + "': triangle index " +
-                                        std::to_string(index) + " is past the vertices");
-        }
+    // The largest index first, in a loop with no exit that the compiler can vectorise: meshes of
+    // hundreds of thousands of triangles are set on every rebuild.
+    std::uint32_t largest = 0;
+    for (const std::uint32_t index : triangles) {
+        largest = std::max(largest, index);
     }
+    if (!triangles.empty() && largest >= vertices_.size()) {
+        throw std::invalid_argument("mesh '" + name_ + "': triangle index " +
+                                    std::to_string(largest) + " is past the vertices");
+    }
+}
+
+void Mesh::SetTriangles(std::vector<std::uint32_t> triangles) {
+    CheckTriangles(triangles);
     triangles_ = std::move(triangles);
+    ++version_;
+}
+
+void Mesh::AssignTriangles(const std::vector<std::uint32_t>& triangles) {
+    CheckTriangles(triangles);
+    triangles_.assign(triangles.begin(), triangles.end());
     ++version_;
 }
 

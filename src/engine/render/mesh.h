@@ -24,6 +24,11 @@ class Mesh {
 
     /// Drops every vertex attribute and triangle.
     void Clear();
+    /// Clear that moves the vertices, normals and texture coordinates out into the given vectors
+    /// rather than dropping them, and keeps the triangles' storage, so that a mesh rebuilt again
+    /// and again refills the same memory instead of allocating it anew.
+    void ClearInto(std::vector<Vector3>& vertices, std::vector<Vector3>& normals,
+                   std::vector<Vector2>& uv);
 
     /// Throws std::invalid_argument when triangles would refer past the new vertex count; a
     /// different vertex count drops the other attributes, whose sizes no longer match.
@@ -35,6 +40,8 @@ class Mesh {
     /// Three indices per triangle, each below VertexCount(); throws std::invalid_argument
     /// otherwise.
     void SetTriangles(std::vector<std::uint32_t> triangles);
+    /// SetTriangles from a list the caller keeps, copied into the mesh's own storage.
+    void AssignTriangles(const std::vector<std::uint32_t>& triangles);
 
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }
@@ -51,6 +58,7 @@ class Mesh {
 
   private:
     void CheckPerVertex(std::size_t size, const char* attribute) const;
+    void CheckTriangles(const std::vector<std::uint32_t>& triangles) const;
 
     std::string name_;
     std::vector<Vector3> vertices_;

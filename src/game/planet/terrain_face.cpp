@@ -74,11 +74,12 @@ void TerrainFace::ConstructMesh() {
 void TerrainFace::BeginMesh(bool keepUVs) {
     const std::size_t count =
         static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution);
+    // The mesh's old storage is refilled: a rebuild at the same resolution allocates nothing.
+    std::vector<Vector2> uv;
+    mesh->ClearInto(vertices_, normals_, uv);
     vertices_.resize(count);
     normals_.resize(count);
-    if (keepUVs) {
-        keptUV_ = mesh->UV();
-    }
+    (keepUVs ? keptUV_ : uv_) = std::move(uv);
 }
 
 void TerrainFace::BuildRows(int firstRow, int endRow, MinMax* range,
@@ -176,7 +177,7 @@ void TerrainFace::FinishMesh() {
 void TerrainFace::FinishMesh(const std::vector<std::uint32_t>& triangles) {
     mesh->Clear();
     mesh->SetVertices(std::move(vertices_));
-    mesh->SetTriangles(triangles);
+    mesh->AssignTriangles(triangles);
     mesh->SetNormals(std::move(normals_));
     // A rebuild at another resolution has no coordinates to keep.
     if (keptUV_.size() == mesh->VertexCount()) {

@@ -31,8 +31,8 @@ class TerrainFace {
     /// Vertex x + y × resolution before the planet's shape is applied.
     Vector3 PointOnUnitSphere(int x, int y) const;
 
-    /// Makes room for the vertices and normals; keepUVs keeps the mesh's coordinates for a
-    /// shape-only rebuild.
+    /// Empties the mesh, taking its storage for the vertices and normals; keepUVs keeps its
+    /// coordinates for a shape-only rebuild.
     void BeginMesh(bool keepUVs = true);
     void BeginUVs();
     /// Rows [firstRow, endRow): their vertices when `range` is given (their elevations go to

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "engine/render/texture2d.h"
 
@@ -40,6 +41,36 @@ TEST(Mesh, RefusesTrianglesAndAttributesThatDoNotFit) {
     EXPECT_THROW(mesh.SetVertices({{0, 0, 0}}), std::invalid_argument) << "triangles would dangle";
     mesh.Clear();
     EXPECT_NO_THROW(mesh.SetVertices({{0, 0, 0}}));
+}
+
+TEST(Mesh, ClearIntoHandsTheAttributesBackAndAssignedTrianglesAreChecked) {
+    Mesh mesh("m");
+    mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh.SetNormals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+    mesh.SetUV({{0, 0}, {1, 0}, {0, 1}});
+    mesh.SetColors({Color::White(), Color::White(), Color::White()});
+    mesh.SetTriangles({0, 1, 2});
+    const std::uint64_t version = mesh.Version();
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    mesh.ClearInto(vertices, normals, uv);
+    EXPECT_EQ(vertices, (std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    EXPECT_EQ(normals.size(), 3u);
+    EXPECT_EQ(uv, (std::vector<Vector2>{{0, 0}, {1, 0}, {0, 1}}));
+    EXPECT_EQ(mesh.VertexCount(), 0u);
+    EXPECT_TRUE(mesh.Normals().empty() && mesh.UV().empty() && mesh.Colors().empty());
+    EXPECT_TRUE(mesh.Triangles().empty());
+    EXPECT_GT(mesh.Version(), version);
+
+    mesh.SetVertices(std::move(vertices));
+    const std::vector<std::uint32_t> kept = {0, 1, 2, 2, 1, 0};
+    mesh.AssignTriangles(kept);
+    EXPECT_EQ(mesh.Triangles(), kept);
+    for (const auto& bad :
+         {std::vector<std::uint32_t>{0, 1}, std::vector<std::uint32_t>{0, 3, 1}}) {
+        EXPECT_THROW(mesh.AssignTriangles(bad), std::invalid_argument) << bad.size();
+        EXPECT_EQ(mesh.Triangles(), kept) << "a refused list changes nothing";
+    }
 }
 
 TEST(Texture2D, StoresEightBitsPerChannelClampedAndRowsFromTheBottom) {
