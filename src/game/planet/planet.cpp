@@ -94,27 +94,74 @@ void Planet::GenerateColors() {
 
 void Planet::Build(bool shape, bool colours) {
     const std::vector<TerrainFace*> faces = ActiveFaces();
-    const auto faceCount = static_cast<int>(faces.size());
-    const int workers = WorkerCount(buildThreads);
-    ParallelFor(faceCount, workers, [&](int task, int) {
-        TerrainFace& face = *faces[static_cast<std::size_t>(task)];
+    // Cheap once the meshes hold storage of this size, so not worth waking the threads for.
+    for (TerrainFace* face : faces) {
         if (shape) {
-            face.BeginMesh(!colours);
+            face->BeginMesh(!colours);
         }
         if (colours) {
-            face.BeginUVs();
+            face->BeginUVs();
         }
-    });
+    }
+    if (shape && trianglesResolution_ != resolution) {
+        triangles_ = TerrainFace::Triangles(resolution);
+        trianglesResolution_ = resolution;
+    }
     const std::vector<Band> bands = Bands();
     const auto bandCount = static_cast<int>(bands.size());
-    std::vector<ShapeWorkspace> workspaces(static_cast<std::size_t>(workers));
+    const int workers = WorkerCount(buildThreads);
+    workspaces_.resize(static_cast<std::size_t>(workers));
     // One range per band, folded together afterwards: min and max do not care about order.
     std::vector<MinMax> ranges(bands.size());
+    // No thread waits for another: a band's normals need the vertices of its own rows and of the
+    // bands either side, and whichever thread completes the last of those three does them; the
+    // thread that completes a face's last band hands the face to its mesh.
+    std::vector<std::atomic<int>> rowsToWait(bands.size());
+    std::vector<std::atomic<int>> bandsToWait(faces.size());
+    const auto sameFace = [&](std::size_t a, std::size_t b) {
+        return bands[a].faceIndex == bands[b].faceIndex;
+    };
+    const auto neighbours = [&](std::size_t b, auto&& visit) {
+        if (b > 0 && sameFace(b - 1, b)) {
+            visit(b - 1);
+        }
+        visit(b);
+        if (b + 1 < bands.size() && sameFace(b + 1, b)) {
+            visit(b + 1);
+        }
+    };
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        neighbours(b, [&](std::size_t) { ++rowsToWait[b]; });
+        ++bandsToWait[bands[b].faceIndex];
+    }
+    const auto bandDone = [&](std::size_t b) {
+        const std::size_t f = bands[b].faceIndex;
+        if (--bandsToWait[f] != 0) {
+            return;
+        }
+        if (shape) {
+            faces[f]->FinishMesh(triangles_);
+        }
+        if (colours) {
+            faces[f]->FinishUVs();
+        }
+    };
     ParallelFor(bandCount, workers, [&](int task, int worker) {
-        const Band& band = bands[static_cast<std::size_t>(task)];
-        band.face->BuildRows(
-            band.firstRow, band.endRow, shape ? &ranges[static_cast<std::size_t>(task)] : nullptr,
-            colours ? &colorGenerator : nullptr, workspaces[static_cast<std::size_t>(worker)]);
+        const auto b = static_cast<std::size_t>(task);
+        const Band& band = bands[b];
+        ShapeWorkspace& workspace = workspaces_[static_cast<std::size_t>(worker)];
+        band.face->BuildRows(band.firstRow, band.endRow, shape ? &ranges[b] : nullptr,
+                             colours ? &colorGenerator : nullptr, workspace);
+        if (!shape) {
+            bandDone(b);
+            return;
+        }
+        neighbours(b, [&](std::size_t n) {
+            if (--rowsToWait[n] == 0) {
+                bands[n].face->BuildNormalRows(bands[n].firstRow, bands[n].endRow, workspace);
+                bandDone(n);
+            }
+        });
     });
     if (shape) {
         for (const MinMax& range : ranges) {
@@ -124,39 +171,6 @@ void Planet::Build(bool shape, bool colours) {
             shapeGenerator.elevationMinMax.AddValue(range.Min());
             shapeGenerator.elevationMinMax.AddValue(range.Max());
         }
-    }
-    if (shape && trianglesResolution_ != resolution) {
-        triangles_ = TerrainFace::Triangles(resolution);
-        trianglesResolution_ = resolution;
-    }
-    const auto finish = [&](std::size_t f) {
-        if (shape) {
-            faces[f]->FinishMesh(triangles_);
-        }
-        if (colours) {
-            faces[f]->FinishUVs();
-        }
-    };
-    if (shape) {
-        // The band that finishes a face's last normals hands the face to its mesh, while the
-        // other threads go on with other faces' normals.
-        std::vector<std::atomic<int>> pending(faces.size());
-        for (const Band& band : bands) {
-            ++pending[band.faceIndex];
-        }
-        ParallelFor(bandCount, workers, [&](int task, int worker) {
-            const Band& band = bands[static_cast<std::size_t>(task)];
-            band.face->BuildNormalRows(band.firstRow, band.endRow,
-                                       workspaces[static_cast<std::size_t>(worker)]);
-            if (--pending[band.faceIndex] == 0) {
-                finish(band.faceIndex);
-            }
-        });
-    } else {
-        ParallelFor(faceCount, workers,
-                    [&](int task, int) { finish(static_cast<std::size_t>(task)); });
-    }
-    if (shape) {
         colorGenerator.UpdateElevation(shapeGenerator.elevationMinMax);
     }
 }

@@ -86,6 +86,8 @@ class Planet : public Behaviour {
     /// The faces' shared triangle list, kept while the resolution stays.
     std::vector<std::uint32_t> triangles_;
     int trianglesResolution_ = 0;
+    /// Each build thread's buffers, kept from build to build.
+    std::vector<ShapeWorkspace> workspaces_;
     std::vector<TerrainFace*> ActiveFaces() const;
 };
 

@@ -133,11 +133,15 @@ void ShapeGenerator::CalculatePointsOnPlanet(const float* x, const float* y, con
                           detail::Load<T>(elevation + n) + detail::Load<T>(layerValue + n) * mask);
         });
     }
+    // A local range, kept in registers and written back once: `range` may share a cache line
+    // with other threads' ranges.
+    MinMax local = range;
     for (std::size_t n = 0; n < count; ++n) {
         const float e = settings.planetRadius * (1 + elevation[n]);
-        range.AddValue(e);
+        local.AddValue(e);
         out[n] = Vector3{x[n], y[n], z[n]} * e;
     }
+    range = local;
 }
 
 }  // namespace aero::PlanetGeneration
