@@ -67,11 +67,18 @@ void Mesh::CheckTriangles(const std::vector<std::uint32_t>& triangles) const {
     if (triangles.size() % 3 != 0) {
         throw std::invalid_argument("mesh '" + name_ + "': triangle indices come in threes");
     }
-    // The largest index first, in a loop with no exit that the compiler can vectorise: meshes of
-    // hundreds of thousands of triangles are set on every rebuild.
+    // The largest index first, in blocks of a fixed length that the compiler vectorises: meshes
+    // of hundreds of thousands of triangles are set on every rebuild.
+    constexpr std::size_t kBlock = 64;
     std::uint32_t largest = 0;
-    for (const std::uint32_t index : triangles) {
-        largest = std::max(largest, index);
+    std::size_t i = 0;
+    for (; i + kBlock <= triangles.size(); i += kBlock) {
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            largest = std::max(largest, triangles[i + k]);
+        }
+    }
+    for (; i < triangles.size(); ++i) {
+        largest = std::max(largest, triangles[i]);
     }
     if (!triangles.empty() && largest >= vertices_.size()) {
         throw std::invalid_argument("mesh '" + name_ + "': triangle index " +
