@@ -37,11 +37,17 @@ T PercentAt(const ColorSettings::BiomeColorSettings& settings, T heightPercent) 
     for (std::size_t i = 0; i < biomes.size(); ++i) {
         const T d = heightPercent - biomes[i].startHeight;
         const float row = static_cast<float>(i);
-        // Clear of the border the weight is exactly 0 or 1, as the clamped division would give.
+        // Clear of the border the weight is exactly 0 or 1, as the clamped division would give;
+        // most points are clear of every border, and skip the division.
+        const auto below = d <= -blendRange;
+        const auto above = d >= blendRange;
+        if (!detail::Any(!(below | above))) {
+            index = detail::Select(below, index, T{} + row);
+            continue;
+        }
         const T w = detail::Clamp01((d - -blendRange) / (blendRange - -blendRange));
         const T blended = index * (1.0f - w) + row * w;
-        index = detail::Select(d <= -blendRange, index,
-                               detail::Select(d >= blendRange, T{} + row, blended));
+        index = detail::Select(below, index, detail::Select(above, T{} + row, blended));
     }
     return index / static_cast<float>(std::max(1, static_cast<int>(biomes.size()) - 1));
 }
