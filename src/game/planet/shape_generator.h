@@ -7,6 +7,7 @@
 
 #include "engine/math/vector3.h"
 #include "game/planet/i_noise_filter.h"
+#include "game/planet/lanes.h"
 #include "game/planet/min_max.h"
 #include "game/planet/shape_settings.h"
 
@@ -32,7 +33,7 @@ struct ShapeWorkspace {
     std::vector<float> scratch;
     /// The two triangles' normals of a grid cell, for two rows of cells while normals are built.
     struct Cell {
-        Vector3 adc, abd;
+        detail::Float4 adc, abd;
     };
     std::vector<Cell> cells;
 };

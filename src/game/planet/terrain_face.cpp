@@ -1,5 +1,6 @@
 #include "game/planet/terrain_face.h"
 
+#include <cmath>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -119,6 +120,38 @@ std::vector<std::uint32_t> TerrainFace::Triangles(int resolution) {
     return triangles;
 }
 
+namespace {
+
+using detail::Float4;
+
+/// A vector's x, y and z in the first three lanes: each lane then does the float operation
+/// Vector3 does on that component.
+Float4 Lanes(Vector3 v) {
+    return Float4{v.x, v.y, v.z, 0.0f};
+}
+
+/// Vector3::Cross, component for component the same operations.
+Float4 Cross(Float4 a, Float4 b) {
+    using Order = int __attribute__((vector_size(16)));
+    const Order yzx = {1, 2, 0, 3};
+    const Order zxy = {2, 0, 1, 3};
+    return __builtin_shuffle(a, yzx) * __builtin_shuffle(b, zxy) -
+           __builtin_shuffle(a, zxy) * __builtin_shuffle(b, yzx);
+}
+
+/// Vector3::Normalized of the first three lanes.
+Vector3 Normalized(Float4 v) {
+    const Float4 squares = v * v;
+    const float m = std::sqrt(squares[0] + squares[1] + squares[2]);
+    if (!(m > 1e-5f)) {
+        return Vector3::Zero();
+    }
+    const Float4 unit = v / m;
+    return {unit[0], unit[1], unit[2]};
+}
+
+}  // namespace
+
 void TerrainFace::BuildNormalRows(int firstRow, int endRow, ShapeWorkspace& workspace) {
     // Gathered rather than scattered, so that bands of rows can be done at once: cell (cx, cy)
     // with corners a (cx, cy), b (cx + 1, cy), c (cx, cy + 1), d (cx + 1, cy + 1) holds the
@@ -131,11 +164,16 @@ void TerrainFace::BuildNormalRows(int firstRow, int endRow, ShapeWorkspace& work
     ShapeWorkspace::Cell* below = workspace.cells.data();
     ShapeWorkspace::Cell* above = below + cells;
     const auto row = [&](int cy, ShapeWorkspace::Cell* out) {
+        const Vector3* lower = p + cy * r;
+        const Vector3* upper = lower + r;
+        Float4 a = Lanes(lower[0]);
+        Float4 c = Lanes(upper[0]);
         for (int cx = 0; cx < cells; ++cx) {
-            const Vector3 a = p[cx + cy * r], b = p[cx + 1 + cy * r];
-            const Vector3 c = p[cx + (cy + 1) * r], d = p[cx + 1 + (cy + 1) * r];
-            out[static_cast<std::size_t>(cx)] = {Vector3::Cross(d - a, c - a),
-                                                 Vector3::Cross(b - a, d - a)};
+            const Float4 b = Lanes(lower[cx + 1]);
+            const Float4 d = Lanes(upper[cx + 1]);
+            out[static_cast<std::size_t>(cx)] = {Cross(d - a, c - a), Cross(b - a, d - a)};
+            a = b;
+            c = d;
         }
     };
     if (firstRow > 0) {
@@ -145,8 +183,9 @@ void TerrainFace::BuildNormalRows(int firstRow, int endRow, ShapeWorkspace& work
         if (y < cells) {
             row(y, above);
         }
+        Vector3* normals = normals_.data() + static_cast<std::size_t>(y) * r;
         for (int x = 0; x < r; ++x) {
-            Vector3 sum;
+            Float4 sum{};
             const auto cx = static_cast<std::size_t>(x);
             if (y < cells) {
                 if (x < cells) {  // this vertex is the cell's a
@@ -164,7 +203,7 @@ void TerrainFace::BuildNormalRows(int firstRow, int endRow, ShapeWorkspace& work
                     sum += below[cx - 1].adc + below[cx - 1].abd;
                 }
             }
-            normals_[static_cast<std::size_t>(x + y * r)] = sum.Normalized();
+            normals[x] = Normalized(sum);
         }
         std::swap(below, above);
     }
