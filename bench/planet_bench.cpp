@@ -2,7 +2,8 @@
 // and whole planet builds (three noise layers, shape and biome colouring) at resolutions 64, 128
 // and 256, on one thread and on every core: the shipped settings (5 + 5 + 3 octaves and 3 of
 // biome noise, 16 samples a vertex) and bench/planet/shape_three_layers.json (the same layers at
-// 4 octaves each, 15 samples a vertex).
+// 4 octaves each, 15 samples a vertex). Both mask their second and third layers with the first,
+// so where the continents leave the sea floor bare those layers are not evaluated.
 
 #include <benchmark/benchmark.h>
 

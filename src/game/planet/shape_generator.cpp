@@ -28,9 +28,8 @@ void ShapeWorkspace::Reserve(std::size_t points) {
 
 namespace {
 
-/// Whether a layer's filter gives a finite value at every point. Noise stays within [-1, 1], so
-/// an octave adds less than 9 times its amplitude (a ridge squares 1 + |n|), and the bound is
-/// wide enough for any rounding.
+/// Whether a layer's filter gives a finite value at every point. Noise stays within about
+/// [-1, 1], so an octave adds at most about its amplitude; 9 times that leaves room to spare.
 bool AlwaysFinite(const NoiseSettings& settings) {
     const NoiseSettings::SimpleNoiseSettings& s =
         settings.filterType == NoiseSettings::FilterType::Ridgid ? settings.ridgidNoiseSettings
