@@ -1,0 +1,52 @@
+#include "game/screens/purchase_item_ui.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/backend/backend_manager.h"
+#include "game/backend/item_list.h"
+#include "game/screens/snackbar.h"
+
+namespace aero {
+
+void PurchaseItemUI::Start() {
+    if (Button* buy = buyButton.Get()) {
+        buy->onClick.AddListener(*this, [this] { BuyItem(); });
+    }
+    if (Button* video = watchVideoButton.Get()) {
+        video->onClick.AddListener(*this, [this] { ShowVideoAdd(); });
+    }
+}
+
+void PurchaseItemUI::Show(const std::shared_ptr<Item>& item) {
+    if (!ShowPlane(item)) {
+        return;
+    }
+    if (Text* cost = costText.Get()) {
+        cost->text = std::to_string(item->cost);
+    }
+    if (GameObject* coin = coinImage.Get()) {
+        coin->SetActive(item->currency == CurrencyCode::CN);
+    }
+    if (GameObject* gem = gemImage.Get()) {
+        gem->SetActive(item->currency == CurrencyCode::GM);
+    }
+    ShowModelAndPanel();
+}
+
+void PurchaseItemUI::BuyItem() {
+    ExtensionMethods::Show(
+        Snackbar::MakeSnackbar("Intiate Request for purchase", Snackbar::LENGTH_SHORT), true);
+    if (BackendManager* backend = BackendManager::instance; backend != nullptr && currentItem) {
+        backend->PurchaseItemFromCatalogue(*currentItem);
+    }
+}
+
+void PurchaseItemUI::ShowVideoAdd() {
+    ExtensionMethods::Show(
+        Snackbar::MakeSnackbar("Intiate Request for VIDEO AD", Snackbar::LENGTH_SHORT), true);
+}
+
+}  // namespace aero
