@@ -37,7 +37,7 @@ void BuildInventoryScreen(const ScreenSite& site) {
     auto* inventory = root->AddComponent<Inventory>();
     inventory->inventory = &site.backend.inventory;
     inventory->useItemUI = use;
-    inventory->loadingAnimation = &built.loading->gameObject();
+    inventory->loadingAnimation = built.loading;
     inventory->lastButton = built.lastButton;
     inventory->nextButton = built.nextButton;
     inventory->backButton = built.backButton;

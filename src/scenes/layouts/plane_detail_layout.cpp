@@ -143,10 +143,12 @@ Built Build(Transform& screen, const char* title, const AddPanel& addPanel,
     GameObject* body = CreateUIObject("Body", &screen);
     RectTransform& bodyRect = Place(*body, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, kBodySize, {0, 20});
 
-    built.loading = AddLabel(bodyRect, "Loading", "LOADING...", 40, Text::Alignment::MiddleCenter);
-    built.loading->color = kTitleColour;
-    Place(built.loading->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 70},
-          {0, 60});
+    Image* loading = AddImage(bodyRect, "Loading", "Menu/Button", kCardColour);
+    Place(loading->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 90}, {0, 60});
+    Text* loadingLabel =
+        AddLabel(loading->transform(), "Label", "LOADING...", 36, Text::Alignment::MiddleCenter);
+    Place(loadingLabel->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-28, -16}, {0, 0});
+    built.loading = &loading->gameObject();
 
     // The plaque between the browse buttons, under the stand.
     built.lastButton = AddButton(bodyRect, "LastButton", "<", kSecondaryColour, 48);

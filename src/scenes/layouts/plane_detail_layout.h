@@ -23,7 +23,7 @@ struct Built {
     Button* backButton = nullptr;
     Button* lastButton = nullptr;
     Button* nextButton = nullptr;
-    Text* loading = nullptr;
+    GameObject* loading = nullptr;
     /// The bottom strip of the info card, for the screen's price and buttons.
     RectTransform* footer = nullptr;
 };

@@ -51,7 +51,7 @@ void BuildShopScreen(const ScreenSite& site) {
     shop->gameEvents = &site.events;
     shop->shop = &site.backend.shop;
     shop->purchaseItemUI = purchase;
-    shop->loadingAnimation = &built.loading->gameObject();
+    shop->loadingAnimation = built.loading;
     shop->lastButton = built.lastButton;
     shop->nextButton = built.nextButton;
     shop->backButton = built.backButton;

@@ -9,8 +9,10 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/output_camera.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/backend/backend_assets.h"
@@ -21,6 +23,8 @@
 #include "game/screens/model_stand.h"
 #include "game/screens/purchase_item_ui.h"
 #include "game/screens/shop.h"
+#include "game/screens/shop_item_ui.h"
+#include "game/screens/snackbar.h"
 #include "game/screens/use_item_ui.h"
 #include "game/screens/view_projection.h"
 
@@ -226,6 +230,94 @@ TEST_F(PlaneShopTest, TheModelShowsOnItsStandAtEveryWindowShape) {
         EXPECT_TRUE(Panel().instantiatedModel->ActiveInHierarchy());
     }
     Canvas::SetScreenSize(Canvas::kReferenceResolution.x, Canvas::kReferenceResolution.y);
+}
+
+TEST_F(PlaneShopTest, OwningNothingGivesTheSnackbarWhoseButtonGoesBack) {
+    screens().Show(CanvasID::INVENTORY);
+    Frames(1);
+    auto* inventory = engine.FindObjectOfType<Inventory>();
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_TRUE(inventory->loadingAnimation->ActiveSelf());
+    EXPECT_FALSE(inventory->nextButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(inventory->lastButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(inventory->useItemUI->gameObject().ActiveSelf());
+    inventory->SetUpInventory();
+    Snackbar& snackbar = *Snackbar::Instance();
+    EXPECT_EQ(snackbar.messageText->text, "No item in inventory yet!");
+    Seconds(5);
+    ASSERT_TRUE(snackbar.snackObject->ActiveSelf()) << "stays until its button is pressed";
+    ASSERT_TRUE(snackbar.button->gameObject().ActiveSelf());
+    snackbar.button->onClick.Invoke();
+    EXPECT_TRUE(Showing(CanvasID::STARTMENU));
+    EXPECT_FALSE(Showing(CanvasID::INVENTORY));
+}
+
+TEST_F(PlaneShopTest, UsingAPlaneMakesTheNextRunFlyWithItsFiguresAndModel) {
+    Stock(backend().inventory, 3);
+    screens().Show(CanvasID::INVENTORY);
+    Frames(1);
+    auto* inventory = engine.FindObjectOfType<Inventory>();
+    inventory->SetUpInventory();
+    Frames(1);
+    EXPECT_TRUE(inventory->nextButton->gameObject().ActiveSelf());
+    EXPECT_FALSE(inventory->loadingAnimation->ActiveSelf());
+    inventory->LoadLastItem();
+    const PlaneData& chosen = *planes().list[2];
+    ASSERT_EQ(inventory->useItemUI->planeData, &chosen);
+    inventory->useItemUI->useButton->onClick.Invoke();
+    EXPECT_EQ(Snackbar::Instance()->messageText->text,
+              "Plane " + backend().inventory.At(2)->displayName + " in use");
+    EXPECT_FALSE(PlayerModel().ActiveSelf()) << "the new model stays out of the screen's way";
+
+    inventory->Back();
+    Frames(2);
+    EXPECT_TRUE(PlayerModel().ActiveSelf());
+    manager().ChangeState(GameStates::GameStarted);
+    Frames(2);
+    PlaneController& plane = *PlaneController::Instance;
+    EXPECT_EQ(plane.data, &chosen);
+    EXPECT_EQ(plane.maxHealth, chosen.maxHealth);
+    EXPECT_EQ(plane.currentHealth, chosen.maxHealth);
+    EXPECT_FLOAT_EQ(plane.maxForwardSpeed, PlaneController::FlightSpeed(chosen.maxForwardSpeed));
+    EXPECT_EQ(plane.numberOfBullets, chosen.numberOfBulletFired);
+    EXPECT_EQ(PlayerModel().Name(), chosen.visualModel->Name());
+    EXPECT_TRUE(PlayerModel().ActiveInHierarchy());
+}
+
+TEST_F(PlaneShopTest, TheVideoButtonOnlySaysSo) {
+    Stock(backend().shop, 1);
+    OpenShop();
+    Panel().watchVideoButton->onClick.Invoke();
+    EXPECT_EQ(Snackbar::Instance()->messageText->text, "Intiate Request for VIDEO AD");
+    Seconds(2.8);
+    EXPECT_FALSE(Snackbar::Instance()->snackObject->ActiveSelf()) << "it hides by itself";
+}
+
+TEST_F(PlaneShopTest, TilesGrowUnderThePointerAndOpenTheirItem) {
+    Stock(backend().shop, 2);
+    OpenShop();
+    GameObject* tileObject = CreateUIObject("Tile", &Panel().transform());
+    GameObject* coin = CreateUIObject("Coin", &tileObject->transform());
+    GameObject* gem = CreateUIObject("Gem", &tileObject->transform());
+    auto* name = CreateUIObject("Name", &tileObject->transform())->AddComponent<Text>();
+    auto* tile = tileObject->AddComponent<ShopItemUI>();
+    tile->_coinImage = coin;
+    tile->_gemImage = gem;
+    tile->_dislayNameText = name;
+    tile->Init(backend().shop.At(1), &Panel());
+    EXPECT_EQ(name->text, backend().shop.At(1)->displayName);
+    EXPECT_FALSE(coin->ActiveSelf());
+    EXPECT_TRUE(gem->ActiveSelf());
+
+    const PointerEventData pointer;
+    tile->OnPointerEnter(pointer);
+    Seconds(0.25);
+    EXPECT_FLOAT_EQ(tileObject->transform().LocalScale().x, ItemTile::kHoverScale);
+    tile->OnPointerExit(pointer);
+    Seconds(0.25);
+    EXPECT_FLOAT_EQ(tileObject->transform().LocalScale().x, 1.f);
+    tile->OnPointerClick(pointer);
+    EXPECT_EQ(Panel().currentItem, backend().shop.At(1));
 }
 
 }  // namespace
