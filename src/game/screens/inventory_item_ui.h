@@ -7,17 +7,12 @@
 
 namespace aero {
 
-class Image;
-class Text;
 class UseItemUI;
 struct Item;
 
 /// An inventory tile: the owned item's catalog name.
 class InventoryItemUI : public ItemTile {
   public:
-    std::shared_ptr<Item> _item;
-    Ref<Text> _dislayNameText;
-    Ref<Image> _itemIcon;
     Ref<UseItemUI> _useItemUI;
 
     /// Shows `item` on the tile, which then opens it in `useItemUI` when clicked.

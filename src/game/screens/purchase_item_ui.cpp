@@ -27,13 +27,18 @@ void PurchaseItemUI::Show(const std::shared_ptr<Item>& item) {
     if (Text* cost = costText.Get()) {
         cost->text = std::to_string(item->cost);
     }
-    if (GameObject* coin = coinImage.Get()) {
-        coin->SetActive(item->currency == CurrencyCode::CN);
-    }
-    if (GameObject* gem = gemImage.Get()) {
-        gem->SetActive(item->currency == CurrencyCode::GM);
-    }
+    ShowCurrencyIcon(coinImage, gemImage, item->currency);
     ShowModelAndPanel();
+}
+
+void PurchaseItemUI::ShowCurrencyIcon(const Ref<GameObject>& coin, const Ref<GameObject>& gem,
+                                      CurrencyCode currency) {
+    if (GameObject* coinIcon = coin.Get()) {
+        coinIcon->SetActive(currency == CurrencyCode::CN);
+    }
+    if (GameObject* gemIcon = gem.Get()) {
+        gemIcon->SetActive(currency == CurrencyCode::GM);
+    }
 }
 
 void PurchaseItemUI::BuyItem() {

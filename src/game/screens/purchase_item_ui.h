@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/ref.h"
+#include "game/backend/currency.h"
 #include "game/screens/plane_detail_ui.h"
 
 namespace aero {
@@ -28,6 +29,10 @@ class PurchaseItemUI : public PlaneDetailUI {
     /// Asks the backend to buy the shown item; its answer brings the outcome's snackbar.
     void BuyItem();
     void ShowVideoAdd();
+
+    /// Shows `coin` only for a coin price and `gem` only for a gem price.
+    static void ShowCurrencyIcon(const Ref<GameObject>& coin, const Ref<GameObject>& gem,
+                                 CurrencyCode currency);
 
   protected:
     void Start() override;

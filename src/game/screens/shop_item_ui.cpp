@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "game/backend/item_list.h"
 #include "game/screens/purchase_item_ui.h"
@@ -11,21 +10,12 @@
 namespace aero {
 
 void ShopItemUI::Init(std::shared_ptr<Item> item, PurchaseItemUI* purchaseItemUI) {
-    _item = std::move(item);
     _purchaseItemUI = purchaseItemUI;
-    if (Text* name = _dislayNameText.Get()) {
-        name->text = _item->displayName;
-    }
     if (Text* cost = _costText.Get()) {
-        cost->text = std::to_string(_item->cost);
+        cost->text = std::to_string(item->cost);
     }
-    if (GameObject* coin = _coinImage.Get()) {
-        coin->SetActive(_item->currency == CurrencyCode::CN);
-    }
-    if (GameObject* gem = _gemImage.Get()) {
-        gem->SetActive(_item->currency == CurrencyCode::GM);
-    }
-    gameObject().SetActive(true);
+    PurchaseItemUI::ShowCurrencyIcon(_coinImage, _gemImage, item->currency);
+    ShowOnTile(std::move(item));
 }
 
 void ShopItemUI::ShowItem() {

@@ -8,7 +8,6 @@
 namespace aero {
 
 class GameObject;
-class Image;
 class PurchaseItemUI;
 class Text;
 struct Item;
@@ -16,9 +15,6 @@ struct Item;
 /// A shop tile: the item's catalog name, its price and the icon of its currency.
 class ShopItemUI : public ItemTile {
   public:
-    std::shared_ptr<Item> _item;
-    Ref<Text> _dislayNameText;
-    Ref<Image> _itemIcon;
     Ref<Text> _costText;
     Ref<GameObject> _coinImage;
     Ref<GameObject> _gemImage;

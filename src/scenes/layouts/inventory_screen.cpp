@@ -12,35 +12,18 @@
 namespace aero {
 
 void BuildInventoryScreen(const ScreenSite& site) {
-    using UiBuilder::Place;
-    // Hidden until first shown: the inventory wakes, asks and subscribes on its first visit.
-    site.screen.gameObject().SetActive(false);
-    GameObject* root = CreateUIObject("Inventory", &site.screen);
-    Place(*root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-
-    UseItemUI* use = nullptr;
-    const PlaneDetailLayout::Built built = PlaneDetailLayout::Build(
-        root->transform(), "INVENTORY",
-        [&use](GameObject& panel) -> PlaneDetailUI& {
-            use = panel.AddComponent<UseItemUI>();
-            return *use;
-        },
-        site.planes);
+    const auto built = PlaneDetailLayout::BuildScreen<UseItemUI, Inventory>(
+        site.screen, "Inventory", "INVENTORY", site.planes);
 
     Text* owned = UiBuilder::AddLabel(*built.footer, "OwnedNote", "IN YOUR HANGAR", 24,
                                       Text::Alignment::MiddleCenter);
     owned->color = {0.42f, 0.44f, 0.5f};
-    Place(owned->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {360, 50}, {0, -22});
-    use->useButton =
+    UiBuilder::Place(owned->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {360, 50}, {0, -22});
+    built.panel->useButton =
         PlaneDetailLayout::AddFooterButton(*built.footer, "UseButton", "USE PLANE", 0, 340, true);
 
-    auto* inventory = root->AddComponent<Inventory>();
-    inventory->inventory = &site.backend.inventory;
-    inventory->useItemUI = use;
-    inventory->loadingAnimation = built.loading;
-    inventory->lastButton = built.lastButton;
-    inventory->nextButton = built.nextButton;
-    inventory->backButton = built.backButton;
+    built.browser->inventory = &site.backend.inventory;
+    built.browser->useItemUI = built.panel;
 }
 
 }  // namespace aero

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/screens/item_browser.h"
 #include "game/screens/model_stand.h"
 #include "game/screens/plane_detail_ui.h"
 #include "scenes/layouts/ui_builder.h"
@@ -128,11 +129,19 @@ Button* AddFooterButton(Transform& parent, const char* name, const char* caption
     return button;
 }
 
-Built Build(Transform& screen, const char* title, const AddPanel& addPanel,
-            const PlaneDataList& planes) {
-    Built built;
-    built.backButton = AddButton(screen, "BackButton", "BACK", kSecondaryColour, 32);
-    Place(built.backButton->gameObject(), {0, 1}, {0, 1}, {0, 1}, {200, 90}, {40, -24});
+RectTransform& Build(Transform& canvas, const char* name, const char* title,
+                     const AddPanel& addPanel,
+                     const std::function<ItemBrowser&(GameObject& root)>& addBrowser,
+                     const PlaneDataList& planes) {
+    // Hidden until first shown: the screen's behaviours wake, ask and subscribe on its first visit.
+    canvas.gameObject().SetActive(false);
+    GameObject* root = CreateUIObject(name, &canvas);
+    Place(*root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Transform& screen = root->transform();
+    ItemBrowser& browser = addBrowser(*root);
+
+    browser.backButton = AddButton(screen, "BackButton", "BACK", kSecondaryColour, 32);
+    Place(browser.backButton->gameObject(), {0, 1}, {0, 1}, {0, 1}, {200, 90}, {40, -24});
     Image* titlePlaque = AddImage(screen, "TitlePlaque", "Menu/Button", kPrimaryColour);
     Place(titlePlaque->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {460, 90}, {0, -24});
     Text* heading =
@@ -148,13 +157,14 @@ Built Build(Transform& screen, const char* title, const AddPanel& addPanel,
     Text* loadingLabel =
         AddLabel(loading->transform(), "Label", "LOADING...", 36, Text::Alignment::MiddleCenter);
     Place(loadingLabel->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-28, -16}, {0, 0});
-    built.loading = &loading->gameObject();
+    browser.loadingAnimation = &loading->gameObject();
 
     // The plaque between the browse buttons, under the stand.
-    built.lastButton = AddButton(bodyRect, "LastButton", "<", kSecondaryColour, 48);
-    Place(built.lastButton->gameObject(), {0, 0}, {0, 0}, {0, 0}, {90, 90}, {0, kInset});
-    built.nextButton = AddButton(bodyRect, "NextButton", ">", kSecondaryColour, 48);
-    Place(built.nextButton->gameObject(), {0, 0}, {0, 0}, {1, 0}, {90, 90}, {kStandWidth, kInset});
+    browser.lastButton = AddButton(bodyRect, "LastButton", "<", kSecondaryColour, 48);
+    Place(browser.lastButton->gameObject(), {0, 0}, {0, 0}, {0, 0}, {90, 90}, {0, kInset});
+    browser.nextButton = AddButton(bodyRect, "NextButton", ">", kSecondaryColour, 48);
+    Place(browser.nextButton->gameObject(), {0, 0}, {0, 0}, {1, 0}, {90, 90},
+          {kStandWidth, kInset});
 
     GameObject* panelObject = CreateUIObject("DetailPanel", &bodyRect);
     Place(*panelObject, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -192,9 +202,8 @@ Built Build(Transform& screen, const char* title, const AddPanel& addPanel,
     }
 
     GameObject* footer = CreateUIObject("Footer", &card);
-    built.footer = &Place(*footer, {0, 0}, {1, 0}, {0.5f, 0}, {0, 190}, {0, 0});
     panelObject->SetActive(false);
-    return built;
+    return Place(*footer, {0, 0}, {1, 0}, {0.5f, 0}, {0, 190}, {0, 0});
 }
 
 }  // namespace aero::PlaneDetailLayout

@@ -2,10 +2,12 @@
 
 #include <functional>
 
+#include "engine/core/game_object.h"
+
 namespace aero {
 
 class Button;
-class GameObject;
+class ItemBrowser;
 class PlaneDataList;
 class PlaneDetailUI;
 class RectTransform;
@@ -19,23 +21,44 @@ class Transform;
 /// figures with their bars. The screen's own buttons go on the card's `footer`.
 namespace PlaneDetailLayout {
 
-struct Built {
-    Button* backButton = nullptr;
-    Button* lastButton = nullptr;
-    Button* nextButton = nullptr;
-    GameObject* loading = nullptr;
-    /// The bottom strip of the info card, for the screen's price and buttons.
-    RectTransform* footer = nullptr;
-};
-
 /// Adds the detail panel's behaviour to the panel's object and returns it.
 using AddPanel = std::function<PlaneDetailUI&(GameObject& panelObject)>;
 
-/// Lays the screen out under `screen` and wires the shared fields of the panel `addPanel` makes:
-/// its labels, bars and the stand, a world object that follows the stand's place on the screen.
-/// The panel starts hidden.
-Built Build(Transform& screen, const char* title, const AddPanel& addPanel,
-            const PlaneDataList& planes);
+/// Hides the screen's canvas (so nothing of it wakes before its first visit), lays the screen
+/// out under a new object `name` on it and wires the shared fields of the panel `addPanel` makes
+/// (its labels, bars and the stand, a world object that follows the stand's place on the
+/// screen) and those of `browser`, made by `addBrowser` on the root: its loading indicator and
+/// its three buttons. The panel starts hidden. Returns the bottom strip of the info card, for the
+/// screen's price and buttons.
+RectTransform& Build(Transform& screen, const char* name, const char* title,
+                     const AddPanel& addPanel,
+                     const std::function<ItemBrowser&(GameObject& root)>& addBrowser,
+                     const PlaneDataList& planes);
+
+/// What BuildScreen made.
+template <class Panel, class Browser>
+struct Screen {
+    Panel* panel = nullptr;
+    Browser* browser = nullptr;
+    RectTransform* footer = nullptr;
+};
+
+/// Build with a detail panel of type Panel and a browser of type Browser.
+template <class Panel, class Browser>
+Screen<Panel, Browser> BuildScreen(Transform& screen, const char* name, const char* title,
+                                   const PlaneDataList& planes) {
+    Screen<Panel, Browser> made;
+    made.footer = &Build(
+        screen, name, title,
+        [&made](GameObject& object) -> PlaneDetailUI& {
+            return *(made.panel = object.AddComponent<Panel>());
+        },
+        [&made](GameObject& object) -> ItemBrowser& {
+            return *(made.browser = object.AddComponent<Browser>());
+        },
+        planes);
+    return made;
+}
 
 /// A button of the shared look on `parent`, anchored at its bottom centre.
 Button* AddFooterButton(Transform& parent, const char* name, const char* caption, float x,

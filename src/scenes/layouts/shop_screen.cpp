@@ -14,19 +14,9 @@ namespace aero {
 
 void BuildShopScreen(const ScreenSite& site) {
     using UiBuilder::Place;
-    // Hidden until first shown, so the shop wakes, and asks for the catalog, on its first visit.
-    site.screen.gameObject().SetActive(false);
-    GameObject* root = CreateUIObject("Shop", &site.screen);
-    Place(*root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-
-    PurchaseItemUI* purchase = nullptr;
-    const PlaneDetailLayout::Built built = PlaneDetailLayout::Build(
-        root->transform(), "PLANE SHOP",
-        [&purchase](GameObject& panel) -> PlaneDetailUI& {
-            purchase = panel.AddComponent<PurchaseItemUI>();
-            return *purchase;
-        },
-        site.planes);
+    const auto built = PlaneDetailLayout::BuildScreen<PurchaseItemUI, Shop>(
+        site.screen, "Shop", "PLANE SHOP", site.planes);
+    PurchaseItemUI& purchase = *built.panel;
 
     Transform& footer = *built.footer;
     GameObject* price = CreateUIObject("Price", &footer);
@@ -39,22 +29,18 @@ void BuildShopScreen(const ScreenSite& site) {
     Text* cost = UiBuilder::AddLabel(priceRect, "CostText", "", 40, Text::Alignment::MiddleLeft);
     Place(cost->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-70, 56}, {70, 0});
 
-    purchase->costText = cost;
-    purchase->coinImage = &coin->gameObject();
-    purchase->gemImage = &gem->gameObject();
-    purchase->buyButton =
+    purchase.costText = cost;
+    purchase.coinImage = &coin->gameObject();
+    purchase.gemImage = &gem->gameObject();
+    purchase.buyButton =
         PlaneDetailLayout::AddFooterButton(footer, "BuyButton", "BUY", -115, 220, true);
-    purchase->watchVideoButton =
+    purchase.watchVideoButton =
         PlaneDetailLayout::AddFooterButton(footer, "WatchVideoButton", "WATCH AD", 115, 220, false);
 
-    auto* shop = root->AddComponent<Shop>();
-    shop->gameEvents = &site.events;
-    shop->shop = &site.backend.shop;
-    shop->purchaseItemUI = purchase;
-    shop->loadingAnimation = built.loading;
-    shop->lastButton = built.lastButton;
-    shop->nextButton = built.nextButton;
-    shop->backButton = built.backButton;
+    Shop& shop = *built.browser;
+    shop.gameEvents = &site.events;
+    shop.shop = &site.backend.shop;
+    shop.purchaseItemUI = &purchase;
 }
 
 }  // namespace aero
