@@ -110,8 +110,8 @@ void AddStatRow(PlaneDetailUI& panel, Transform& card, const StatRow& row, float
 }
 
 /// The world object the model copies go on, following `area` on the screen.
-Transform& AddStand(const char* title, RectTransform& area) {
-    GameObject* stand = GameObject::Create(std::string(title) + " ModelStand");
+Transform& AddStand(const char* screenName, RectTransform& area) {
+    GameObject* stand = GameObject::Create(std::string(screenName) + "ModelStand");
     GameObject* table = GameObject::Create("Turntable", &stand->transform());
     auto* behaviour = stand->AddComponent<ModelStand>();
     behaviour->area = &area;
@@ -174,7 +174,7 @@ RectTransform& Build(Transform& canvas, const char* name, const char* title,
 
     GameObject* area = CreateUIObject("ModelStandArea", &panelRect);
     RectTransform& areaRect = Place(*area, {0, 0}, {0, 0}, {0, 0}, {kStandWidth, 440}, {0, 190});
-    panel.visualModelParent = &AddStand(title, areaRect);
+    panel.visualModelParent = &AddStand(name, areaRect);
     Image* plinth = AddImage(panelRect, "Plinth", "MobileControls/Disc", kPlinthColour);
     Place(plinth->gameObject(), {0, 0}, {0, 0}, {0.5f, 0}, {320, 56}, {kStandWidth / 2, 150});
     Image* plaque = AddImage(panelRect, "NamePlaque", "Menu/Button", kPlaqueColour);
