@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "game/backend/backend_manager.h"
-#include "game/screens/snackbar.h"
+#include "game/notifications/snackbar.h"
 #include "game/screens/use_item_ui.h"
 
 namespace aero {

@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/backend/backend_manager.h"
 #include "game/backend/item_list.h"
-#include "game/screens/snackbar.h"
+#include "game/notifications/snackbar.h"
 
 namespace aero {
 

@@ -2,8 +2,8 @@
 
 #include "engine/ui/button.h"
 #include "game/backend/item_list.h"
+#include "game/notifications/snackbar.h"
 #include "game/plane/plane_data.h"
-#include "game/screens/snackbar.h"
 
 namespace aero {
 

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/backend/backend_assets.h"
 #include "game/flow/game_flow_fixture.h"
+#include "game/notifications/snackbar.h"
 #include "game/plane/plane_controller.h"
 #include "game/plane/plane_data_list.h"
 #include "game/screens/inventory.h"
@@ -24,7 +25,6 @@
 #include "game/screens/purchase_item_ui.h"
 #include "game/screens/shop.h"
 #include "game/screens/shop_item_ui.h"
-#include "game/screens/snackbar.h"
 #include "game/screens/use_item_ui.h"
 #include "game/screens/view_projection.h"
 
