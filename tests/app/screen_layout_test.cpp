@@ -305,15 +305,15 @@ TEST_F(ScreenLayoutTest, ThePlaneShopAndTheInventoryWithTheirLongestPlanes) {
     screens().Show(CanvasID::SHOP);
     events().OnUserShopSuccess.Invoke();
     Frames(1);
-    // Header, browse buttons and plaque, the card with its name, description, six rows of
-    // caption, value and bar, the price and both buttons.
-    CheckAtEverySize({&Screen(CanvasID::SHOP)}, 40);
+    // Back button and title, browse buttons and plaque, the card with its name, description, six
+    // rows of caption, value and bar, the price and both buttons; the stats header above.
+    CheckAtEverySize({&Screen(CanvasID::SHOP), &StatsHeader()}, 50);
 
     screens().Show(CanvasID::INVENTORY);
     Frames(1);
     engine.FindObjectOfType<Inventory>()->SetUpInventory();
     Frames(1);
-    CheckAtEverySize({&Screen(CanvasID::INVENTORY)}, 38);
+    CheckAtEverySize({&Screen(CanvasID::INVENTORY), &StatsHeader()}, 48);
     backend.shop.Clear();
     backend.inventory.Clear();
 }

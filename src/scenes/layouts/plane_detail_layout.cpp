@@ -25,9 +25,10 @@ constexpr Color kPrimaryColour{0.98f, 0.55f, 0.12f};
 constexpr Color kSecondaryColour{0.1f, 0.66f, 0.7f};
 constexpr Color kTitleColour = Color::White();
 
-// The body fits the smallest canvas either way round: 978 units across (a tall phone) and 935
-// high less the header (an ultra-wide window).
+// The body and the header row on it fit the smallest canvas either way round: 978 units across
+// (a tall phone) and 935 high (an ultra-wide window).
 constexpr Vector2 kBodySize{940.f, 780.f};
+constexpr float kHeaderGap = 16.f;  // between the body and the back button and title above it
 constexpr float kStandWidth = 420.f;
 constexpr float kCardWidth = 500.f;
 constexpr float kInset = 20.f;  // from the card's edges to its content
@@ -140,17 +141,19 @@ RectTransform& Build(Transform& canvas, const char* name, const char* title,
     Transform& screen = root->transform();
     ItemBrowser& browser = addBrowser(*root);
 
-    browser.backButton = AddButton(screen, "BackButton", "BACK", kSecondaryColour, 32);
-    Place(browser.backButton->gameObject(), {0, 1}, {0, 1}, {0, 1}, {200, 90}, {40, -24});
-    Image* titlePlaque = AddImage(screen, "TitlePlaque", "Menu/Button", kPrimaryColour);
-    Place(titlePlaque->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {460, 90}, {0, -24});
+    GameObject* body = CreateUIObject("Body", &screen);
+    RectTransform& bodyRect = Place(*body, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, kBodySize, {0, 20});
+
+    // The back button and the title sit on the body, not at the screen's top, so the stats
+    // header across the top right stays clear of them from a tall phone to an ultra-wide window.
+    browser.backButton = AddButton(bodyRect, "BackButton", "BACK", kSecondaryColour, 32);
+    Place(browser.backButton->gameObject(), {0, 1}, {0, 1}, {0, 0}, {200, 90}, {0, kHeaderGap});
+    Image* titlePlaque = AddImage(bodyRect, "TitlePlaque", "Menu/Button", kPrimaryColour);
+    Place(titlePlaque->gameObject(), {0, 1}, {0, 1}, {0, 0}, {460, 90}, {220, kHeaderGap});
     Text* heading =
         AddLabel(titlePlaque->transform(), "Title", title, 46, Text::Alignment::MiddleCenter);
     heading->color = kTitleColour;
     Place(heading->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -16}, {0, 0});
-
-    GameObject* body = CreateUIObject("Body", &screen);
-    RectTransform& bodyRect = Place(*body, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, kBodySize, {0, 20});
 
     Image* loading = AddImage(bodyRect, "Loading", "Menu/Button", kCardColour);
     Place(loading->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 90}, {0, 60});
