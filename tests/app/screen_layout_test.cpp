@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,7 +20,9 @@
 #include "game/backend/backend_manager.h"
 #include "game/controls/mobile_controls.h"
 #include "game/flow/game_flow_fixture.h"
+#include "game/plane/plane_data_list.h"
 #include "game/screens/controls_hint.h"
+#include "game/screens/inventory.h"
 #include "game/screens/leaderboard_ui.h"
 #include "game/screens/start_ui.h"
 #include "game/screens/stats_ui.h"
@@ -283,6 +286,36 @@ TEST_F(ScreenLayoutTest, TheLeaderboardFullAndWithItsNamePanelOpen) {
     ui->addOrEditNameButton->onClick.Invoke();
     ui->displayNameInput->SetText("Wide Wings Over Water");
     CheckAtEverySize({&Screen(CanvasID::LEADERBOARD)}, 58);
+}
+
+TEST_F(ScreenLayoutTest, ThePlaneShopAndTheInventoryWithTheirLongestPlanes) {
+    BackendAssets& backend = engine.Asset<BackendAssets>();
+    const PlaneDataList& planes = engine.Asset<PlaneDataList>();
+    // The longest name and description, and a price of four digits.
+    const auto longest =
+        std::max_element(planes.list.begin(), planes.list.end(), [](const auto& a, const auto& b) {
+            return a->planeName.size() + a->extraInfo.size() <
+                   b->planeName.size() + b->extraInfo.size();
+        });
+    const auto item = std::make_shared<Item>(
+        Item{(*longest)->id, (*longest)->planeName, "", 2500, CurrencyCode::GM});
+    backend.shop.Add(item->id, item);
+    backend.inventory.Add(item->id, item);
+
+    screens().Show(CanvasID::SHOP);
+    events().OnUserShopSuccess.Invoke();
+    Frames(1);
+    // Back button and title, browse buttons and plaque, the card with its name, description, six
+    // rows of caption, value and bar, the price and both buttons; the stats header above.
+    CheckAtEverySize({&Screen(CanvasID::SHOP), &StatsHeader()}, 50);
+
+    screens().Show(CanvasID::INVENTORY);
+    Frames(1);
+    engine.FindObjectOfType<Inventory>()->SetUpInventory();
+    Frames(1);
+    CheckAtEverySize({&Screen(CanvasID::INVENTORY), &StatsHeader()}, 48);
+    backend.shop.Clear();
+    backend.inventory.Clear();
 }
 
 }  // namespace
