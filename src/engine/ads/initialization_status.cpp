@@ -12,7 +12,8 @@ std::string InitializationStatus::ToString() const {
             text += "; ";
         }
         text += name;
-        text += status.initializationState == AdapterStatus::State::Ready ? ": Ready" : ": NotReady";
+        text +=
+            status.initializationState == AdapterStatus::State::Ready ? ": Ready" : ": NotReady";
         if (!status.description.empty()) {
             text += " (" + status.description + ")";
         }

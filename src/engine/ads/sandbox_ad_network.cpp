@@ -21,10 +21,10 @@ void SandboxAdNetwork::Initialize(std::function<void(const InitializationStatus&
     JoinInitialization();
     initializeCalled_ = true;
     InitializationStatus status;
-    status.adapterStatusMap["sandbox"] = {
-        AdapterStatus::State::Ready,
-        "the sandbox ad network, " + std::to_string(units_.units.size()) + " ad unit" +
-            (units_.units.size() == 1 ? "" : "s")};
+    status.adapterStatusMap["sandbox"] = {AdapterStatus::State::Ready,
+                                          "the sandbox ad network, " +
+                                              std::to_string(units_.units.size()) + " ad unit" +
+                                              (units_.units.size() == 1 ? "" : "s")};
     initialization_ = std::thread([status = std::move(status), onComplete = std::move(onComplete)] {
         try {
             onComplete(status);
@@ -41,8 +41,7 @@ void SandboxAdNetwork::JoinInitialization() {
     }
 }
 
-std::unique_ptr<IRewardedAdClient> SandboxAdNetwork::CreateRewardedAd(
-    const std::string& adUnitId) {
+std::unique_ptr<IRewardedAdClient> SandboxAdNetwork::CreateRewardedAd(const std::string& adUnitId) {
     auto ad = std::make_unique<SandboxRewardedAd>(*this, ++nextId_, adUnitId);
     ads_.emplace(ad->Id(), ad.get());
     return ad;
@@ -93,11 +92,21 @@ void SandboxAdNetwork::Deliver(std::uint64_t id) {
         // The ad may be gone once the listener returns; nothing of it is touched after.
         using Kind = SandboxRewardedAd::Report::Kind;
         switch (report.kind) {
-            case Kind::Loaded: listener->AdLoaded(); break;
-            case Kind::FailedToLoad: listener->AdFailedToLoad(report.error); break;
-            case Kind::FailedToShow: listener->AdFailedToShow(report.error); break;
-            case Kind::EarnedReward: listener->UserEarnedReward(report.reward); break;
-            case Kind::Closed: listener->AdClosed(); break;
+            case Kind::Loaded:
+                listener->AdLoaded();
+                break;
+            case Kind::FailedToLoad:
+                listener->AdFailedToLoad(report.error);
+                break;
+            case Kind::FailedToShow:
+                listener->AdFailedToShow(report.error);
+                break;
+            case Kind::EarnedReward:
+                listener->UserEarnedReward(report.reward);
+                break;
+            case Kind::Closed:
+                listener->AdClosed();
+                break;
         }
     }
 }

@@ -36,7 +36,8 @@ class Reader {
         }
         const Json& value = Member(object, name, where);
         if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
-            Fail(where + "." + name, "must be a text, not empty; it is " + JsonText::Excerpt(value));
+            Fail(where + "." + name,
+                 "must be a text, not empty; it is " + JsonText::Excerpt(value));
         }
         return value.get<std::string>();
     }
@@ -112,8 +113,8 @@ SandboxAdUnits SandboxAdUnits::Parse(std::string_view text, const std::string& f
         result.units.emplace(id, std::move(unit));
     }
     if (result.Find(result.testAdUnitId) == nullptr) {
-        read.Fail("testAdUnitId", "\"" + JsonText::Cut(result.testAdUnitId) +
-                                      "\" is not one of adUnits");
+        read.Fail("testAdUnitId",
+                  "\"" + JsonText::Cut(result.testAdUnitId) + "\" is not one of adUnits");
     }
     return result;
 }

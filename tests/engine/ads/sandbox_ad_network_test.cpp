@@ -12,9 +12,9 @@
 #include "engine/ads/ads_service.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/ads/mobile_ads_event_executor.h"
+#include "engine/ads/recording_ad_panel.h"
 #include "engine/ads/rewarded_ad.h"
 #include "engine/core/engine.h"
-#include "engine/ads/recording_ad_panel.h"
 #include "support/frame_clock.h"
 
 namespace aero::test {
@@ -128,8 +128,7 @@ TEST_F(SandboxAdsTest, LoadsThatCannotSucceedReportWhy) {
         std::vector<std::string> seen;
         auto ad = std::make_shared<RewardedAd>(c.unit);
         ad->OnAdFailedToLoad.AddListener([&](RewardedAd&, const AdError& e) {
-            seen.push_back("load failed: " + e.message + " @" +
-                           std::to_string(freshClock.Frame()));
+            seen.push_back("load failed: " + e.message + " @" + std::to_string(freshClock.Frame()));
         });
         ad->LoadAd(AdRequest::Builder().Build());
         freshClock.Frames(3);
@@ -157,7 +156,8 @@ TEST_F(SandboxAdsTest, WatchingToTheEndEarnsTheRewardOnceThenClosingReportsClose
     panel.PressClose();
     EXPECT_FALSE(panel.open) << "the panel leaves at the press";
     clock.Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"loaded @61", "earned 2.9 coins @362", "closed @373"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"loaded @61", "earned 2.9 coins @362", "closed @373"}));
     EXPECT_DOUBLE_EQ(panel.remaining.front(), 5.0);
     EXPECT_DOUBLE_EQ(panel.remaining.back(), 0.0);
     EXPECT_FALSE(ad->IsLoaded());
