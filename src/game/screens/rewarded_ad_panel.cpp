@@ -1,5 +1,6 @@
 #include "game/screens/rewarded_ad_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace aero {
@@ -65,7 +67,8 @@ void RewardedAdPanel::ShowRemaining(double secondsLeft) {
     if (progressFill) {
         const double watched =
             playing_.watchSeconds > 0.0 ? 1.0 - secondsLeft / playing_.watchSeconds : 1.0;
-        progressFill->SetFillAmount(static_cast<float>(watched));
+        RectTransform::Of(progressFill->gameObject())
+            ->SetAnchorMax({static_cast<float>(std::clamp(watched, 0.0, 1.0)), 1.f});
     }
 }
 
@@ -77,6 +80,10 @@ void RewardedAdPanel::Close() {
     if (panel != nullptr) {
         panel->SetActive(false);
     }
+}
+
+float RewardedAdPanel::Progress() const {
+    return progressFill ? RectTransform::Of(progressFill->gameObject())->AnchorMax().x : 0.f;
 }
 
 bool RewardedAdPanel::IsOpen() const {

@@ -29,6 +29,7 @@ class RewardedAdPanel : public Behaviour, public IAdPanel {
     Ref<Text> rewardText;
     /// What closing does now: forfeits the reward, or returns to the game.
     Ref<Text> noteText;
+    /// Stretched from the bar's left edge to the share of the video watched.
     Ref<Image> progressFill;
     Ref<Button> closeButton;
 
@@ -39,6 +40,8 @@ class RewardedAdPanel : public Behaviour, public IAdPanel {
     void ShowRemaining(double secondsLeft) override;
     void Close() override;
     bool IsOpen() const;
+    /// The share of the video watched, 0 to 1, as the bar shows it.
+    float Progress() const;
 
   protected:
     void OnDestroy() override;

@@ -20,7 +20,7 @@ using UiBuilder::Place;
 // Over the snackbar (100) and the toast (101): an ad covers everything the game shows.
 constexpr int kAdSortOrder = 200;
 
-constexpr Color kBackdropColour{0.05f, 0.06f, 0.09f, 0.97f};
+constexpr Color kBackdropColour{0.05f, 0.06f, 0.09f, 1.f};
 constexpr Color kVideoColour{0.33f, 0.62f, 0.86f, 1.f};
 constexpr Color kBadgeColour{1.f, 0.78f, 0.2f, 1.f};
 constexpr Color kCloseColour{0.98f, 0.55f, 0.12f};
@@ -60,7 +60,8 @@ void BuildVideo(Transform& panel, RewardedAdPanel& ui) {
 void BuildTopBar(Transform& panel, RewardedAdPanel& ui) {
     Image* badge = AddImage(panel, "AdBadge", "Notice/Button", kBadgeColour);
     Place(badge->gameObject(), {0, 1}, {0, 1}, {110, 64}, {40, -40});
-    Text* badgeLabel = AddLabel(badge->transform(), "Label", "AD", 34, Text::Alignment::MiddleCenter);
+    Text* badgeLabel =
+        AddLabel(badge->transform(), "Label", "AD", 34, Text::Alignment::MiddleCenter);
     Stretch(badgeLabel->gameObject(), 12);
     Text* countdown = LightLabel(panel, "Countdown", 38, Text::Alignment::MiddleLeft);
     Place(countdown->gameObject(), {0, 1}, {0, 1}, {420, 64}, {170, -40});
@@ -84,11 +85,8 @@ void BuildBottom(Transform& panel, RewardedAdPanel& ui) {
     Image* track = AddImage(panel, "ProgressTrack", "Menu/SliderTrack", kTrackColour);
     Place(track->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {-160, 24}, {0, 44});
     Image* fill = AddImage(track->transform(), "ProgressFill", "Menu/SliderFill", kFillColour);
-    Stretch(fill->gameObject(), 0);
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillOrigin = 0;
-    fill->SetFillAmount(0.f);
+    // Grows from the left edge as its right anchor follows the video; the panel moves it.
+    Place(fill->gameObject(), {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
     ui.rewardText = reward;
     ui.noteText = note;
     ui.progressFill = fill;

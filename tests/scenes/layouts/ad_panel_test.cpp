@@ -87,12 +87,12 @@ TEST_F(AdPanelTest, CountsDownToTheRewardAndSaysWhatClosingDoes) {
                                                  "Closing before the end earns nothing"}));
     clock.Seconds(2.0);
     EXPECT_EQ(panel->countdownText->text, "Reward in 4 s");
-    EXPECT_NEAR(panel->progressFill->FillAmount(), 1.95f / 5.f, 0.01f);
+    EXPECT_NEAR(panel->Progress(), 1.95f / 5.f, 0.01f);
     clock.Seconds(3.5);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Fly the test skies", "Reward earned",
                                                  "You earned 2.9 coins",
                                                  "Close the ad to return to the game"}));
-    EXPECT_FLOAT_EQ(panel->progressFill->FillAmount(), 1.f);
+    EXPECT_FLOAT_EQ(panel->Progress(), 1.f);
     EXPECT_EQ(rewards, 1);
     EXPECT_TRUE(panel->IsOpen()) << "the panel waits for its close button";
 }
@@ -119,10 +119,8 @@ TEST(RewardedAdPanelTextTest, TheRewardReadsAsTheNetworkGaveIt) {
         const char* expected;
     };
     const Case cases[] = {
-        {10, "coins", "10 coins"},
-        {2.9, "coins", "2.9 coins"},
-        {2.25, "coins", "2.25 coins"},
-        {0.5, "gems", "0.5 gems"},
+        {10, "coins", "10 coins"},           {2.9, "coins", "2.9 coins"},
+        {2.25, "coins", "2.25 coins"},       {0.5, "gems", "0.5 gems"},
         {1000000, "coins", "1000000 coins"},
     };
     for (const Case& c : cases) {
