@@ -9,6 +9,7 @@
 #include "app/noise_sample_run.h"
 #include "app/run_setup.h"
 #include "app/window_run.h"
+#include "engine/ads/sandbox_ad_units.h"
 #include "game/director/goal_list_file.h"
 #include "game/plane/plane_data_authoring.h"
 #include "game/plane/plane_data_file.h"
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
         std::cerr << "aerolancet: " << error.what() << '\n';
         return 2;
     } catch (const aero::GoalListFileError& error) {
+        std::cerr << "aerolancet: " << error.what() << '\n';
+        return 2;
+    } catch (const aero::SandboxAdUnitsError& error) {
         std::cerr << "aerolancet: " << error.what() << '\n';
         return 2;
     } catch (const std::exception& error) {

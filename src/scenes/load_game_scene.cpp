@@ -21,6 +21,7 @@
 #include "scenes/layouts/goal_ui.h"
 #include "scenes/layouts/overlays.h"
 #include "scenes/layouts/screens.h"
+#include "scenes/rewarded_ads.h"
 #include "scenes/scenery/island_field.h"
 #include "scenes/scenery/sea_scenery.h"
 #include "scenes/sound_players.h"
@@ -60,6 +61,7 @@ void BuildLoadGameScene(Scene&) {
     const PlaneDataList& planes = Planes(engine);
     GameLayers::Configure();
     BuildBackendManager(events, engine.Asset<BackendAssets>());
+    BuildAdsManager(engine);
 
     auto* canvasManager = GameObject::Create("CanvasManager")->AddComponent<CanvasManager>();
     const std::vector<View>& screens = canvasManager->canvasList = BuildScreens();

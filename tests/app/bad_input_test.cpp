@@ -60,7 +60,7 @@ class BadInputTest : public ::testing::Test {
 
     /// A copy of the shipped data folder with one text replaced in one file.
     std::string DataWith(const std::string& file, const std::string& from, const std::string& to) {
-        for (const char* name : {"planes.json", "goals.json"}) {
+        for (const char* name : {"planes.json", "goals.json", "ads.json"}) {
             std::string text = ReadText(fs::path(AERO_SOURCE_DIR) / "data" / name);
             if (file == name) {
                 Replace(text, from, to);
@@ -127,6 +127,11 @@ TEST_F(BadInputTest, BadDataFilesStopTheGameWithStatusTwoNamingTheRecordAndField
          "\"expectedTime\": 60}",
          std::string("\"expectedTime\": 60}") + '\0',
          {"goals.json: line 3", "holds a NUL byte"}},
+        {"ads.json",
+         "\"watchSeconds\": 15",
+         "\"watchSeconds\": 0.5",
+         {"ads.json: adUnits[\"sandbox-rewarded-coins\"].watchSeconds must be a number from 1 "
+          "to 300; it is 0.5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);

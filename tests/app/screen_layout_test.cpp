@@ -24,6 +24,7 @@
 #include "game/screens/controls_hint.h"
 #include "game/screens/inventory.h"
 #include "game/screens/leaderboard_ui.h"
+#include "game/screens/rewarded_ad_panel.h"
 #include "game/screens/start_ui.h"
 #include "game/screens/stats_ui.h"
 
@@ -316,6 +317,18 @@ TEST_F(ScreenLayoutTest, ThePlaneShopAndTheInventoryWithTheirLongestPlanes) {
     CheckAtEverySize({&Screen(CanvasID::INVENTORY), &StatsHeader()}, 48);
     backend.shop.Clear();
     backend.inventory.Clear();
+}
+
+TEST_F(ScreenLayoutTest, TheRewardedAdPanelWhileItCountsDownAndOnceTheRewardIsEarned) {
+    auto* panel = engine.FindObjectOfType<RewardedAdPanel>();
+    ASSERT_NE(panel, nullptr);
+    panel->Open({"unit", "Aerolancet test video", {"coins", 1000000}, 300}, [] {});
+    // The backdrop; the badge, countdown and close button; the video with its headline, plane
+    // and caption; the reward, the note and the progress bar.
+    CheckAtEverySize({&panel->transform()}, 14);
+    panel->ShowRemaining(0);
+    CheckAtEverySize({&panel->transform()}, 14);
+    panel->Close();
 }
 
 }  // namespace

@@ -239,6 +239,8 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         {"Menu/SliderHandle", Handle},
         {"Splash/Background", SkyGradient},
         {"Camera/CloudVeil", CloudVeil},
+        // A square of white, tinted and stretched over the whole screen behind an ad.
+        {"Ad/Backdrop", [](std::string n) { return RoundedRect(std::move(n), 0, 0); }},
         {"Splash/Plane", IconPainter::Plane},
         {"Splash/BarTrack", [](std::string n) { return RoundedRect(std::move(n), 18, 0); }},
         {"Splash/BarFill", [](std::string n) { return RoundedRect(std::move(n), 18, 0); }},

@@ -1,6 +1,7 @@
 #include "engine/ads/sandbox_ad_units.h"
 
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -58,7 +59,11 @@ class Reader {
     }
 
   private:
-    static std::string Plain(double value) { return Json(value).dump(); }
+    /// 1 rather than 1.0, 1e6 as 1000000.
+    static std::string Plain(double value) {
+        return value == std::trunc(value) ? Json(static_cast<std::int64_t>(value)).dump()
+                                          : Json(value).dump();
+    }
 
     std::string fileName_;
 };

@@ -66,6 +66,9 @@ class BackendManager : public Behaviour {
 
     void GetVirtualCurrency();
     void AddVirtualCurrency(int amount, CurrencyCode code);
+    /// A grant the service files under `reason` and may limit by it: those of "rewarded_ad" are
+    /// capped per account and day. Its answer and failure go where AddVirtualCurrency's go.
+    void AddVirtualCurrencyForReason(int amount, CurrencyCode code, const std::string& reason);
     /// Reads the catalog once per launch; later calls raise OnUserShopSuccess at once.
     void GetUserCatalogue();
     void GetUserInventory();

@@ -39,6 +39,12 @@ void BackendManager::AddVirtualCurrency(int amount, CurrencyCode code) {
                          Call(&BackendManager::OnBackendError));
 }
 
+void BackendManager::AddVirtualCurrencyForReason(int amount, CurrencyCode code,
+                                                 const std::string& reason) {
+    Client().PrepareNextGrant(reason);
+    AddVirtualCurrency(amount, code);
+}
+
 void BackendManager::AddVirtualCurrencySuccess(const protocol::AddCurrencyAnswer& result) {
     if (result.currencyCode == CurrencyName(CurrencyCode::CN)) {
         backendData->coins = static_cast<int>(result.balance);

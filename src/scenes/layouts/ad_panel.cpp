@@ -98,7 +98,8 @@ RewardedAdPanel* BuildAdPanel(SandboxAdNetwork& network) {
     GameObject* canvas = CreateUIObject("AdCanvas");
     canvas->AddComponent<Canvas>()->sortOrder = kAdSortOrder;
     // The backdrop takes every pointer, so nothing of the game beneath can be pressed.
-    Image* backdrop = AddImage(canvas->transform(), "AdPanel", "", kBackdropColour, true);
+    Image* backdrop =
+        AddImage(canvas->transform(), "AdPanel", "Ad/Backdrop", kBackdropColour, true);
     GameObject& panel = backdrop->gameObject();
     Stretch(panel, 0);
 
