@@ -11,13 +11,13 @@ class AdsService;
 class MobileAdsEventExecutor {
   public:
     /// Any thread: `action` runs on the main thread at the start of the next frame of the engine
-    /// whose AdsService exists. With none, it is dropped with a warning.
+    /// whose AdsService was made last (of those alive). With none, it is dropped with a warning.
     static void ExecuteInUpdate(std::function<void()> action);
 
   private:
     friend class AdsService;
     static void Bind(AdsService* service);
-    /// Does nothing unless `service` is the one bound.
+    /// The service before `service` takes the hand-offs again.
     static void Unbind(AdsService* service);
 };
 

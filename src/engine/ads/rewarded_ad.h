@@ -17,6 +17,7 @@ namespace aero {
 ///
 /// Made with std::make_shared and kept in a std::shared_ptr: a handler may drop the last other
 /// reference (replace the ad with a fresh one) and the ad stays alive until its event returns.
+/// An ad must not outlive its engine, whose network serves it.
 class RewardedAd : public std::enable_shared_from_this<RewardedAd>,
                    private IRewardedAdClientListener {
   public:

@@ -68,8 +68,7 @@ void AdsManager::HandleUserEarnedReward(RewardedAd&, const Reward& args) {
                                                  kGrantReason);
         }
     }
-    Log::Info("HandleRewardEarned event received for " + std::to_string(amount) + " " +
-              args.type);
+    Log::Info("HandleRewardEarned event received for " + std::to_string(amount) + " " + args.type);
 }
 
 void AdsManager::HandleRewardedAdClosed(RewardedAd&) {

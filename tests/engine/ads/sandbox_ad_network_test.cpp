@@ -229,6 +229,24 @@ TEST_F(SandboxAdsTest, APanelThatGoesAwayEndsItsAdAsClosedEarly) {
     EXPECT_EQ(sandbox->Panel(), nullptr);
 }
 
+TEST(MobileAdsEventExecutorTest, HandOffsGoToTheNewestEngineAndBackOnceItIsGone) {
+    Engine outer;
+    FrameClock outerClock(outer);
+    outer.Service<AdsService>();
+    std::vector<std::string> ran;
+    {
+        Engine inner;
+        FrameClock innerClock(inner);
+        inner.Service<AdsService>();
+        MobileAdsEventExecutor::ExecuteInUpdate([&] { ran.push_back("inner"); });
+        outerClock.Frames(1);
+        innerClock.Frames(1);
+    }
+    MobileAdsEventExecutor::ExecuteInUpdate([&] { ran.push_back("outer"); });
+    outerClock.Frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"inner", "outer"}));
+}
+
 TEST(SandboxAdUnitsTest, AFileThatCannotServeAdsNamesTheField) {
     struct Case {
         const char* text;

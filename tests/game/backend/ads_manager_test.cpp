@@ -65,7 +65,8 @@ class AdsManagerTest : public BackendTest {
     std::vector<std::string> CoinLedger() {
         auto connection = server::OpenStore(Database())->Open();
         const server::SqlResult rows = connection->Run(
-            "SELECT delta, reason FROM ledger WHERE currency = 'CN' AND reason <> 'starting_balance' "
+            "SELECT delta, reason FROM ledger WHERE currency = 'CN' AND reason <> "
+            "'starting_balance' "
             "ORDER BY id");
         std::vector<std::string> ledger;
         for (std::size_t row = 0; row < rows.Size(); ++row) {
