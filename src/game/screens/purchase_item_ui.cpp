@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/backend/ads_manager.h"
 #include "game/backend/backend_manager.h"
 #include "game/backend/item_list.h"
 #include "game/notifications/snackbar.h"
@@ -52,6 +53,9 @@ void PurchaseItemUI::BuyItem() {
 void PurchaseItemUI::ShowVideoAdd() {
     ExtensionMethods::Show(
         Snackbar::MakeSnackbar("Intiate Request for VIDEO AD", Snackbar::LENGTH_SHORT), true);
+    if (AdsManager* ads = AdsManager::instance) {
+        ads->ShowAd();
+    }
 }
 
 }  // namespace aero

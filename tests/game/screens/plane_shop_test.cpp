@@ -23,6 +23,7 @@
 #include "game/screens/inventory.h"
 #include "game/screens/model_stand.h"
 #include "game/screens/purchase_item_ui.h"
+#include "game/screens/rewarded_ad_panel.h"
 #include "game/screens/shop.h"
 #include "game/screens/shop_item_ui.h"
 #include "game/screens/use_item_ui.h"
@@ -284,13 +285,19 @@ TEST_F(PlaneShopTest, UsingAPlaneMakesTheNextRunFlyWithItsFiguresAndModel) {
     EXPECT_TRUE(PlayerModel().ActiveInHierarchy());
 }
 
-TEST_F(PlaneShopTest, TheVideoButtonOnlySaysSo) {
+TEST_F(PlaneShopTest, TheVideoButtonSaysSoAndPlaysTheAdOnceOneHasLoaded) {
     Stock(backend().shop, 1);
     OpenShop();
+    auto* adPanel = engine.FindObjectOfType<RewardedAdPanel>();
+    ASSERT_NE(adPanel, nullptr);
     Panel().watchVideoButton->onClick.Invoke();
     EXPECT_EQ(Snackbar::Instance()->messageText->text, "Intiate Request for VIDEO AD");
+    EXPECT_FALSE(adPanel->IsOpen()) << "no ad has loaded yet: only the snackbar";
     Seconds(2.8);
     EXPECT_FALSE(Snackbar::Instance()->snackObject->ActiveSelf()) << "it hides by itself";
+    Panel().watchVideoButton->onClick.Invoke();
+    EXPECT_EQ(Snackbar::Instance()->messageText->text, "Intiate Request for VIDEO AD");
+    EXPECT_TRUE(adPanel->IsOpen());
 }
 
 TEST_F(PlaneShopTest, TilesGrowUnderThePointerAndOpenTheirItem) {
