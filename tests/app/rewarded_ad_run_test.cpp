@@ -62,8 +62,8 @@ TEST_F(RewardedAdRunTest, AnAdWatchedToTheEndPutsItsCoinsOnTheServer) {
     ASSERT_NE(panel, nullptr);
     const std::string video = PixelOf(shop->watchVideoButton->gameObject(),
                                       *screens().canvasDictionery.at(CanvasID::SHOP));
-    const std::string close = PixelOf(panel->closeButton->gameObject(),
-                                      *panel->gameObject().GetComponent<Canvas>());
+    const std::string close =
+        PixelOf(panel->closeButton->gameObject(), *panel->gameObject().GetComponent<Canvas>());
 
     const fs::path dir = ArtifactDir() / "rewarded_ad_run";
     fs::remove_all(dir);
