@@ -35,6 +35,7 @@ class SandboxStore : public IStore,
     // IStore
     void Initialize(std::vector<ProductDefinition> products, IStoreListener* listener) override;
     void SetListener(IStoreListener* listener) override;
+    IStoreListener* Listener() const override { return listener_; }
     void Update() override;
 
     // IStoreController

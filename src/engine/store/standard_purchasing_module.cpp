@@ -27,7 +27,7 @@ void StandardPurchasingModule::UseStore(std::unique_ptr<IStore> store) {
 
 IStore& StandardPurchasingModule::Store() {
     if (!store_) {
-        store_ = std::make_unique<SandboxStore>(*this, sandbox);
+        store_ = std::make_shared<SandboxStore>(*this, sandbox);
     }
     return *store_;
 }
@@ -56,6 +56,12 @@ void Purchasing::Initialize(IStoreListener* listener, const ConfigurationBuilder
 
 void Purchasing::SetListener(IStoreListener* listener, StandardPurchasingModule& module) {
     module.Store().SetListener(listener);
+}
+
+void Purchasing::RemoveListener(const IStoreListener* listener, StandardPurchasingModule& module) {
+    if (module.HasStore() && module.Store().Listener() == listener) {
+        module.Store().SetListener(nullptr);
+    }
 }
 
 }  // namespace aero

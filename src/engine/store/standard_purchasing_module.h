@@ -33,6 +33,13 @@ class StandardPurchasingModule : public EngineService {
     void UseStore(std::unique_ptr<IStore> store);
     /// The store, made on first use.
     IStore& Store();
+    bool HasStore() const { return store_ != nullptr; }
+    /// A handle on a part of the store (its controller, its extensions) that reads empty once
+    /// the store is gone with its engine, for holders that outlive scenes.
+    template <class Part>
+    std::weak_ptr<Part> Share(Part* part) {
+        return part == nullptr ? std::weak_ptr<Part>() : std::shared_ptr<Part>(store_, part);
+    }
 
     /// The panel a purchase asks through, for as long as `lifetime` lives; null clears it.
     void SetPrompt(IPurchasePrompt* prompt, const Object* lifetime);
@@ -42,7 +49,7 @@ class StandardPurchasingModule : public EngineService {
     void OnFrameStart() override;
 
   private:
-    std::unique_ptr<IStore> store_;
+    std::shared_ptr<IStore> store_;
     IPurchasePrompt* prompt_ = nullptr;
     ObjectId promptOwner_ = 0;
 };
@@ -52,9 +59,10 @@ struct Purchasing {
     /// Asks the builder's module to start its store with the builder's products; `listener`
     /// hears the outcome from a later frame on.
     static void Initialize(IStoreListener* listener, const ConfigurationBuilder& builder);
-    /// Hands the store's reports to `listener`, which hears every open purchase again; null
-    /// when the current listener goes away.
+    /// Hands the store's reports to `listener`, which hears every open purchase again.
     static void SetListener(IStoreListener* listener, StandardPurchasingModule& module);
+    /// When `listener` goes away: if it hears the store, nobody does until the next listener.
+    static void RemoveListener(const IStoreListener* listener, StandardPurchasingModule& module);
 };
 
 }  // namespace aero

@@ -19,6 +19,7 @@ class IStore {
     /// Hands the reports to another listener (null: nobody hears them, and a purchase stays
     /// open until someone does); every open purchase is reported to it again.
     virtual void SetListener(IStoreListener* listener) = 0;
+    virtual IStoreListener* Listener() const = 0;
     /// Runs reports due this frame.
     virtual void Update() = 0;
 };
