@@ -24,6 +24,8 @@
 #include "game/screens/controls_hint.h"
 #include "game/screens/inventory.h"
 #include "game/screens/leaderboard_ui.h"
+#include "game/screens/iap_gem_item.h"
+#include "game/screens/purchase_prompt_panel.h"
 #include "game/screens/start_ui.h"
 #include "game/screens/stats_ui.h"
 
@@ -316,6 +318,25 @@ TEST_F(ScreenLayoutTest, ThePlaneShopAndTheInventoryWithTheirLongestPlanes) {
     CheckAtEverySize({&Screen(CanvasID::INVENTORY), &StatsHeader()}, 48);
     backend.shop.Clear();
     backend.inventory.Clear();
+}
+
+TEST_F(ScreenLayoutTest, TheGemShopWithTheStoresPricesAndItsPurchaseQuestion) {
+    screens().Show(CanvasID::COINGEMSHOP);
+    Frames(2);
+    const std::vector<IAPGemItem*> tiles = engine.FindObjectsOfType<IAPGemItem>();
+    ASSERT_EQ(tiles.size(), 5u);
+    // The widest price, so the narrowest tile is measured with it.
+    EXPECT_EQ(tiles.back()->costText->text, "EUR 14,99 €");
+    // Backdrop, title, back button and caption, five tiles of face, gem and three labels.
+    CheckAtEverySize({&Screen(CanvasID::COINGEMSHOP)}, 29);
+
+    auto* prompt = engine.FindObjectOfType<PurchasePromptPanel>();
+    ASSERT_NE(prompt, nullptr);
+    tiles.back()->OnPointerClick({});
+    ASSERT_TRUE(prompt->Showing());
+    ASSERT_EQ(prompt->questionText->text, "Buy 1000 Gems for 14,99 €?");
+    // The shade, the panel, the question and two captioned buttons.
+    CheckAtEverySize({&prompt->transform()}, 7);
 }
 
 }  // namespace

@@ -21,14 +21,12 @@ using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kBackdropColour{0.07f, 0.2f, 0.33f, 0.92f};
+constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
 constexpr Color kTileColour{0.99f, 0.96f, 0.89f, 1.f};
-constexpr Color kGemColour{0.42f, 0.86f, 1.f, 1.f};
 constexpr Color kPriceColour{0.05f, 0.45f, 0.5f, 1.f};
 constexpr Color kBackColour{0.98f, 0.55f, 0.12f};
 constexpr Color kBuyColour{0.1f, 0.66f, 0.7f};
-constexpr Color kDimColour{0.f, 0.f, 0.f, 0.55f};
-constexpr Color kTitleColour{1.f, 1.f, 1.f, 1.f};
+constexpr Color kTitleColour = kWhite;
 
 /// Above the screens, below the snackbar (100), which reports how the purchase went.
 constexpr int kPromptSortOrder = 50;
@@ -40,7 +38,7 @@ constexpr ProductName kTiles[] = {ProductName::Gems_20, ProductName::Gems_75,
 constexpr int kTileCount = static_cast<int>(std::size(kTiles));
 // The row spans the screen less this margin on each side; on the narrowest (portrait) canvas,
 // about 980 units wide, a tile is still wide enough for "EUR 14,99 €".
-constexpr float kRowMargin = 16.f;
+constexpr float kRowMargin = 12.f;
 constexpr float kTileGap = 10.f;
 constexpr float kTileHeight = 420.f;
 
@@ -69,7 +67,7 @@ IAPGemItem* AddTile(Transform& row, int index) {
           {-kTileGap, 0}, {0, 0});
     Transform& tile = face->transform();
 
-    Image* gem = AddImage(tile, "Gem", "Hud/Gem", kGemColour);
+    Image* gem = AddImage(tile, "Gem", "Hud/Gem", kWhite);
     Place(gem->gameObject(), {0.5f, 1}, {0.5f, 1}, {120, 120}, {0, -36});
 
     Text* amount = AddLabel(tile, "GemAmount", std::to_string(kGemsByTile[index]), 56,
@@ -78,9 +76,10 @@ IAPGemItem* AddTile(Transform& row, int index) {
     Text* caption = AddLabel(tile, "GemsCaption", "GEMS", 24, Text::Alignment::MiddleCenter);
     Place(caption->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-24, 34}, {0, -244});
 
-    Text* cost = AddLabel(tile, "Cost", "-", 21, Text::Alignment::MiddleCenter);
+    Text* cost = AddLabel(tile, "Cost", "-", 23, Text::Alignment::MiddleCenter);
     cost->color = kPriceColour;
-    Place(cost->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {-24, 44}, {0, 30});
+    // Wide as the face allows: the price is the widest label of the narrowest tile.
+    Place(cost->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {-20, 44}, {0, 30});
 
     auto* item = face->gameObject().AddComponent<IAPGemItem>();
     item->productName = kTiles[index];
@@ -97,7 +96,7 @@ void BuildPurchasePrompt() {
     root->SetActive(false);
 
     // Covers the screen and takes its pointers, so nothing behind is pressed meanwhile.
-    Image* dim = AddImage(root->transform(), "PurchasePrompt", "", kDimColour, true);
+    Image* dim = AddImage(root->transform(), "PurchasePrompt", "Shop/Shade", kWhite, true);
     Stretch(dim->gameObject(), {0, 0});
     Image* face = AddImage(dim->transform(), "PromptPanel", "Menu/Panel", kTileColour, true);
     Place(face->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 400}, {0, 0});
@@ -123,7 +122,7 @@ void BuildCoinGemShopScreen(const ScreenSite& site) {
     GameObject* root = CreateUIObject("CoinGemShop", &site.screen);
     root->SetActive(false);
     Stretch(*root, {0, 0});
-    Image* backdrop = AddImage(root->transform(), "Backdrop", "", kBackdropColour);
+    Image* backdrop = AddImage(root->transform(), "Backdrop", "Shop/Backdrop", kWhite);
     Stretch(backdrop->gameObject(), {0, 0});
     Transform& area = backdrop->transform();
 

@@ -14,11 +14,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/store/configuration_builder.h"
-#include "engine/store/purchase_prompt.h"
 #include "engine/store/sandbox_store.h"
 #include "engine/store/standard_purchasing_module.h"
 #include "engine/store/store_listener.h"
 #include "support/frame_clock.h"
+#include "support/scripted_prompt.h"
 
 namespace aero::test {
 
@@ -52,18 +52,6 @@ struct RecordingListener : IStoreListener {
     void OnPurchaseFailed(Product* product, PurchaseFailureReason reason) override {
         failures.emplace_back(product != nullptr ? product->definition.storeSpecificId : "", reason);
     }
-};
-
-/// Stands for the game's panel: keeps the question and answers when told.
-struct ScriptedPrompt : IPurchasePrompt {
-    std::vector<std::string> questions;
-    std::function<void(bool)> answer;
-
-    void Ask(const std::string& question, std::function<void(bool)> a) override {
-        questions.push_back(question);
-        answer = std::move(a);
-    }
-    void Choose(bool buy) { std::exchange(answer, nullptr)(buy); }
 };
 
 inline constexpr const char* kGems120 = "com.example.Gems_120";
