@@ -335,8 +335,8 @@ TEST_F(ScreenLayoutTest, TheGemShopWithTheStoresPricesAndItsPurchaseQuestion) {
     tiles.back()->OnPointerClick({});
     ASSERT_TRUE(prompt->Showing());
     ASSERT_EQ(prompt->questionText->text, "Buy 1000 Gems for 14,99 €?");
-    // The shade, the panel, the question and two captioned buttons.
-    CheckAtEverySize({&prompt->transform()}, 7);
+    // The shade, the panel, the store's name, the question and two captioned buttons.
+    CheckAtEverySize({&prompt->transform()}, 8);
 }
 
 }  // namespace

@@ -47,9 +47,13 @@ std::optional<Reason> ValueOf(const std::array<std::pair<Reason, std::string_vie
 
 }  // namespace
 
-std::string_view ToString(InitializationFailureReason reason) { return NameOf(kInitNames, reason); }
+std::string_view ToString(InitializationFailureReason reason) {
+    return NameOf(kInitNames, reason);
+}
 
-std::string_view ToString(PurchaseFailureReason reason) { return NameOf(kPurchaseNames, reason); }
+std::string_view ToString(PurchaseFailureReason reason) {
+    return NameOf(kPurchaseNames, reason);
+}
 
 std::optional<InitializationFailureReason> ParseInitializationFailureReason(std::string_view name) {
     return ValueOf(kInitNames, name);

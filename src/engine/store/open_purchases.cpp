@@ -90,8 +90,8 @@ bool OpenPurchases::Save(const std::vector<OpenPurchase>& purchases) const {
         open.push_back(ToJson(purchase));
     }
     std::string why;
-    if (!DataFolder::WriteTextFileAtomic(file_, nlohmann::json{{"open", open}}.dump(2) + "\n",
-                                         &why, /*ownerOnly=*/true)) {
+    if (!DataFolder::WriteTextFileAtomic(file_, nlohmann::json{{"open", open}}.dump(2) + "\n", &why,
+                                         /*ownerOnly=*/true)) {
         Log::Error("Sandbox store: cannot write " + file_.string() + ": " + why);
         return false;
     }

@@ -33,7 +33,8 @@ std::string Trimmed(std::string text) {
 
 std::string Base64Encode(std::string_view bytes) {
     EnsureSodium();
-    const std::size_t size = sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+    const std::size_t size =
+        sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL);
     std::string out(size, '\0');
     sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
                       bytes.size(), sodium_base64_VARIANT_ORIGINAL);
@@ -100,8 +101,8 @@ ReceiptSigner ReceiptSigner::Load(const SandboxStoreSettings& settings) {
     sodium_memzero(seed.data(), seed.size());
     std::string why;
     if (!DataFolder::WriteTextFileAtomic(file, encoded + "\n", &why, /*ownerOnly=*/true)) {
-        throw std::runtime_error("cannot keep the sandbox store's seed in " + file.string() +
-                                 ": " + why);
+        throw std::runtime_error("cannot keep the sandbox store's seed in " + file.string() + ": " +
+                                 why);
     }
     return FromSeed(encoded);
 }
@@ -112,10 +113,11 @@ std::string ReceiptSigner::PublicKeyBase64() const {
 
 PurchaseReceipt ReceiptSigner::Sign(std::string_view productId, std::string_view transactionId,
                                     std::int64_t purchasedAt) const {
-    const std::string payload = nlohmann::json{{"productId", productId},
-                                               {"transactionId", transactionId},
-                                               {"purchasedAt", purchasedAt}}
-                                    .dump();
+    const std::string payload = nlohmann::json{
+        {"productId", productId},
+        {"transactionId", transactionId},
+        {"purchasedAt",
+         purchasedAt}}.dump();
     std::array<unsigned char, crypto_sign_BYTES> signature{};
     crypto_sign_detached(signature.data(), nullptr,
                          reinterpret_cast<const unsigned char*>(payload.data()), payload.size(),

@@ -48,7 +48,9 @@ void SandboxStore::Update() {
     }
 }
 
-void SandboxStore::Later(std::function<void()> call) { due_.push_back(std::move(call)); }
+void SandboxStore::Later(std::function<void()> call) {
+    due_.push_back(std::move(call));
+}
 
 void SandboxStore::FinishInitialization(const std::vector<ProductDefinition>& definitions) {
     if (settings_.initializationFailure) {
@@ -216,7 +218,9 @@ void SandboxStore::RestoreTransactions(std::function<void(bool)> callback) {
     });
 }
 
-std::string SandboxStore::PublicKeyBase64() { return Signer().PublicKeyBase64(); }
+std::string SandboxStore::PublicKeyBase64() {
+    return Signer().PublicKeyBase64();
+}
 
 OpenPurchases& SandboxStore::Open() {
     if (!open_) {

@@ -33,8 +33,8 @@ SandboxStoreSettings SandboxStoreSettings::Configured(std::filesystem::path prod
     settings.seedBase64 = Lookup(kSeedName);
     settings.initializationFailure = ConfiguredReason<InitializationFailureReason>(
         kInitializationFailureName, &ParseInitializationFailureReason);
-    settings.purchaseFailure = ConfiguredReason<PurchaseFailureReason>(
-        kPurchaseFailureName, &ParsePurchaseFailureReason);
+    settings.purchaseFailure =
+        ConfiguredReason<PurchaseFailureReason>(kPurchaseFailureName, &ParsePurchaseFailureReason);
     return settings;
 }
 

@@ -18,8 +18,7 @@ struct SandboxStoreSettings {
     static constexpr const char* kInitializationFailureName =
         "AEROLANCET_SANDBOX_STORE_INITIALIZATION_FAILURE";
     /// A reason name: every purchase the player confirms reports OnPurchaseFailed with it.
-    static constexpr const char* kPurchaseFailureName =
-        "AEROLANCET_SANDBOX_STORE_PURCHASE_FAILURE";
+    static constexpr const char* kPurchaseFailureName = "AEROLANCET_SANDBOX_STORE_PURCHASE_FAILURE";
 
     /// The store's products: product id -> {"price", "title", "isoCurrencyCode",
     /// "storeSpecificId"}.

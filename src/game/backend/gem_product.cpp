@@ -9,7 +9,9 @@
 
 namespace aero {
 
-std::string GemProduct::ProductID() const { return IAPManager::PackageName + productID; }
+std::string GemProduct::ProductID() const {
+    return IAPManager::PackageName + productID;
+}
 
 std::vector<GemProduct> LoadGemProducts(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -19,7 +21,8 @@ std::vector<GemProduct> LoadGemProducts(const std::filesystem::path& file) {
     // Ordered: the packs fill the shop's tiles in the order the file lists them.
     const auto document = nlohmann::ordered_json::parse(in, nullptr, /*allow_exceptions=*/false);
     if (!document.is_object()) {
-        throw std::runtime_error(file.string() + " must hold one JSON object of product id -> gems");
+        throw std::runtime_error(file.string() +
+                                 " must hold one JSON object of product id -> gems");
     }
     std::vector<GemProduct> packs;
     for (const auto& [id, gems] : document.items()) {

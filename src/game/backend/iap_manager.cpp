@@ -18,7 +18,9 @@ void ShowShortSnackbar(const std::string& text) {
 
 }  // namespace
 
-void IAPManager::Awake() { instance.Claim(*this); }
+void IAPManager::Awake() {
+    instance.Claim(*this);
+}
 
 void IAPManager::Start() {
     if (m_StoreController.expired()) {
@@ -101,7 +103,8 @@ PurchaseProcessingResult IAPManager::ProcessPurchase(const PurchaseEventArgs& ar
         if (pack.ProductID() == product.definition.id) {
             const protocol::StoreReceipt receipt{product.receipt.store, product.receipt.payload,
                                                  product.receipt.signature};
-            Log::Error("IAPManager: TODO credit " + std::to_string(pack.gemsAwarded) + receipt.store);
+            Log::Error("IAPManager: TODO credit " + std::to_string(pack.gemsAwarded) +
+                       receipt.store);
             return PurchaseProcessingResult::Complete;
         }
     }

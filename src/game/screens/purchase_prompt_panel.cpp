@@ -37,7 +37,9 @@ void PurchasePromptPanel::Ask(const std::string& question, std::function<void(bo
     }
 }
 
-bool PurchasePromptPanel::Showing() const { return panel && panel->ActiveSelf(); }
+bool PurchasePromptPanel::Showing() const {
+    return panel && panel->ActiveSelf();
+}
 
 void PurchasePromptPanel::Choose(bool buy) {
     if (panel) {

@@ -32,9 +32,8 @@ constexpr Color kTitleColour = kWhite;
 constexpr int kPromptSortOrder = 50;
 
 // The packs in the order the shop shows them, cheapest first.
-constexpr ProductName kTiles[] = {ProductName::Gems_20, ProductName::Gems_75,
-                                  ProductName::Gems_120, ProductName::Gems_250,
-                                  ProductName::Gems_1000};
+constexpr ProductName kTiles[] = {ProductName::Gems_20, ProductName::Gems_75, ProductName::Gems_120,
+                                  ProductName::Gems_250, ProductName::Gems_1000};
 constexpr int kTileCount = static_cast<int>(std::size(kTiles));
 // The row spans the screen less this margin on each side; on the narrowest (portrait) canvas,
 // about 980 units wide, a tile is still wide enough for "EUR 14,99 €".
@@ -100,13 +99,16 @@ void BuildPurchasePrompt() {
     Stretch(dim->gameObject(), {0, 0});
     Image* face = AddImage(dim->transform(), "PromptPanel", "Menu/Panel", kTileColour, true);
     Place(face->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 400}, {0, 0});
-    Text* question =
-        AddLabel(face->transform(), "Question", "", 40, Text::Alignment::MiddleCenter);
-    Place(question->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-60, 150}, {0, -40});
+    Text* store = AddLabel(face->transform(), "StoreName", "SANDBOX STORE", 24,
+                           Text::Alignment::MiddleCenter);
+    store->color = kPriceColour;
+    Place(store->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-60, 40}, {0, -28});
+    Text* question = AddLabel(face->transform(), "Question", "", 40, Text::Alignment::MiddleCenter);
+    Place(question->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {-60, 120}, {0, -74});
     Button* buy = AddButton(face->transform(), "BuyButton", "BUY", kBuyColour, {0.5f, 0},
                             {300, 110}, {170, 90}, 40);
-    Button* cancel = AddButton(face->transform(), "CancelButton", "CANCEL", kBackColour,
-                               {0.5f, 0}, {300, 110}, {-170, 90}, 40);
+    Button* cancel = AddButton(face->transform(), "CancelButton", "CANCEL", kBackColour, {0.5f, 0},
+                               {300, 110}, {-170, 90}, 40);
 
     auto* prompt = root->AddComponent<PurchasePromptPanel>();
     prompt->panel = &dim->gameObject();

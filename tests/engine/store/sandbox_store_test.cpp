@@ -62,7 +62,8 @@ TEST_F(SandboxStoreTest, ReportsEachInitializationFailure) {
          InitializationFailureReason::NoProductsAvailable},
         {"configured", InitializationFailureReason::AppNotKnown, nullptr,
          InitializationFailureReason::AppNotKnown},
-        {"none of ours listed", std::nullopt, R"({"other": {"price": "1", "isoCurrencyCode": "X"}})",
+        {"none of ours listed", std::nullopt,
+         R"({"other": {"price": "1", "isoCurrencyCode": "X"}})",
          InitializationFailureReason::NoProductsAvailable},
         {"damaged products file", std::nullopt, "{not json",
          InitializationFailureReason::PurchasingUnavailable},
@@ -166,8 +167,8 @@ TEST_F(SandboxStoreTest, RefusesWhatCannotBeBoughtNow) {
     listener.failures.clear();
     listener.controller->InitiatePurchase(kGems120);
     Frames(1);
-    EXPECT_EQ(listener.failures, (std::vector<std::pair<std::string, R>>{
-                                     {"gems_120", R::PurchasingUnavailable}}));
+    EXPECT_EQ(listener.failures,
+              (std::vector<std::pair<std::string, R>>{{"gems_120", R::PurchasingUnavailable}}));
 }
 
 TEST_F(SandboxStoreTest, APendingPurchaseIsReportedAgainAtEveryStartUntilConfirmed) {

@@ -50,7 +50,8 @@ struct RecordingListener : IStoreListener {
         return result;
     }
     void OnPurchaseFailed(Product* product, PurchaseFailureReason reason) override {
-        failures.emplace_back(product != nullptr ? product->definition.storeSpecificId : "", reason);
+        failures.emplace_back(product != nullptr ? product->definition.storeSpecificId : "",
+                              reason);
     }
 };
 

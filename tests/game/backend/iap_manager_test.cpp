@@ -106,7 +106,8 @@ class IAPManagerTest : public ::testing::Test {
 
 TEST_F(IAPManagerTest, FillsItsTilesFromTheStoreAndLeavesTheRestAsTheSceneMadeThem) {
     // The second pack is not in the store: its tile keeps its texts; the third tile has no pack.
-    Launch({{ProductName::Gems_120, "Gems_120", 120}, {ProductName::Gems_250, "Unlisted", 250},
+    Launch({{ProductName::Gems_120, "Gems_120", 120},
+            {ProductName::Gems_250, "Unlisted", 250},
             {ProductName::Gems_20, "Gems_20", 20}},
            3);
     tilesMade[2]->productName = ProductName::Gems_75;
@@ -135,8 +136,7 @@ TEST_F(IAPManagerTest, ATileBuysItsPackThroughTheStoreOnceItIsReady) {
 }
 
 TEST_F(IAPManagerTest, APackTheStoreDoesNotSellIsRefusedAndAnUnconfiguredOneIgnored) {
-    Launch({{ProductName::Gems_120, "Gems_120", 120}, {ProductName::Gems_250, "Unlisted", 250}},
-           0);
+    Launch({{ProductName::Gems_120, "Gems_120", 120}, {ProductName::Gems_250, "Unlisted", 250}}, 0);
     Ready();
     manager->BuyConsumable(ProductName::Gems_1000);
     EXPECT_EQ(engine->FindObjectOfType<Snackbar>(), nullptr) << "an unconfigured pack does nothing";
@@ -154,8 +154,8 @@ TEST_F(IAPManagerTest, EveryStoreFailureIsShownByItsReasonsName) {
           InitializationFailureReason::AppNotKnown}) {
         Launch(TwoPacks(), 2, reason);
         Ready();
-        EXPECT_EQ(Snack(),
-                  "OnInitializeFailed InitializationFailureReason:" + std::string(ToString(reason)));
+        EXPECT_EQ(Snack(), "OnInitializeFailed InitializationFailureReason:" +
+                               std::string(ToString(reason)));
         EXPECT_EQ(tilesMade[0]->costText->text, "scene");
         manager->BuyConsumable(ProductName::Gems_120);
         EXPECT_EQ(Snack(), "BuyProductID FAIL. Not initialized.");
@@ -173,9 +173,10 @@ TEST_F(IAPManagerTest, EveryStoreFailureIsShownByItsReasonsName) {
         manager->BuyConsumable(ProductName::Gems_120);
         prompt.Choose(true);
         clock->Frames(1);
-        const std::string text = "OnPurchaseFailed: FAIL. Product: 'gems_120', "
-                                 "PurchaseFailureReason: " +
-                                 std::string(ToString(reason));
+        const std::string text =
+            "OnPurchaseFailed: FAIL. Product: 'gems_120', "
+            "PurchaseFailureReason: " +
+            std::string(ToString(reason));
         EXPECT_EQ(Snack(), text);
         EXPECT_TRUE(SnackHasButton()) << "it can be dismissed";
         EXPECT_EQ(logged, std::vector<std::string>{text});
@@ -243,9 +244,10 @@ TEST_F(IAPManagerTest, RestoreIsOnlyForApplePlatforms) {
     Ready();
     manager->RestorePurchases();
     clock->Frames(1);
-    EXPECT_EQ(logged, (std::vector<std::string>{
-                          "RestorePurchases FAIL. Not initialized.",
-                          "RestorePurchases FAIL. Not supported on this platform. Current = Linux"}));
+    EXPECT_EQ(logged,
+              (std::vector<std::string>{
+                  "RestorePurchases FAIL. Not initialized.",
+                  "RestorePurchases FAIL. Not supported on this platform. Current = Linux"}));
 }
 
 }  // namespace
