@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/store/receipt_signer.h"
+#include "engine/store/sandbox_catalog.h"
 #include "engine/store/store_fixture.h"
 
 namespace aero::test {
@@ -242,6 +243,32 @@ TEST_F(SandboxStoreTest, TheSeedIsMadeOnceOwnerOnlyUnlessConfigured) {
         configured.seedBase64 = bad;
         EXPECT_THROW(ReceiptSigner::Load(configured), std::invalid_argument) << bad;
     }
+}
+
+TEST_F(SandboxStoreTest, ABadProductsFileIsRefusedSayingWhereAndWhy) {
+    EXPECT_EQ(LoadSandboxCatalog(folder / "products.json").at(kGems20).storeSpecificId, kGems20)
+        << "without a store-specific id the product id stands for it";
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"[1]", "one JSON object"},
+        {R"({"a": 1})", "product \"a\" must be an object"},
+        {R"({"a": {"isoCurrencyCode": "EUR"}})", "product \"a\" has no \"price\""},
+        {R"({"a": {"price": "", "isoCurrencyCode": "EUR"}})", "\"price\" must be a text"},
+    };
+    for (const Case& c : cases) {
+        WriteProducts(c.text);
+        try {
+            LoadSandboxCatalog(folder / "products.json");
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
+                << c.text << ": " << error.what();
+        }
+    }
+    EXPECT_THROW(LoadSandboxCatalog(folder / "missing.json"), std::runtime_error);
 }
 
 TEST(StoreNames, EveryReasonReadsBackFromItsName) {
