@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -79,6 +80,10 @@ ReceiptSigner ReceiptSigner::Load(const SandboxStoreSettings& settings) {
     if (!settings.seedBase64.empty()) {
         return FromSeed(settings.seedBase64);
     }
+    // One maker at a time: the store and the embedded server (on its own thread) may both ask
+    // first, and two seeds made at once would leave the server trusting the wrong key.
+    static std::mutex making;
+    const std::lock_guard<std::mutex> hold(making);
     const std::filesystem::path file = settings.StateFolder() / kSeedFile;
     std::error_code error;
     if (std::filesystem::exists(file, error)) {

@@ -22,7 +22,7 @@ class ReceiptSigner {
     static ReceiptSigner FromSeed(std::string_view seedBase64);
     /// The configured seed, else the seed file "sandbox-store-seed" in the state folder, made
     /// once and readable by its owner only. std::runtime_error when the file cannot be read or
-    /// made, or holds no seed.
+    /// made, or holds no seed. Any thread, if `settings` was read on the main thread.
     static ReceiptSigner Load(const SandboxStoreSettings& settings);
 
     /// Base64 of the 32-byte public key, as the server's trusted keys list it.

@@ -59,6 +59,14 @@ void SandboxStore::FinishInitialization(const std::vector<ProductDefinition>& de
         }
         return;
     }
+    if (initialized_) {
+        // Started already: the products stay as they are, since purchases may hold them.
+        if (listener_ != nullptr) {
+            listener_->OnInitialized(this, this);
+        }
+        ReportOpenPurchases();
+        return;
+    }
     std::map<std::string, SandboxListing> catalog;
     try {
         catalog = LoadSandboxCatalog(settings_.productsFile);
