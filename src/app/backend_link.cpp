@@ -1,6 +1,10 @@
 #include "app/backend_link.h"
 
+#include <memory>
+#include <mutex>
+
 #include "app/embedded_backend.h"
+#include "app/store_trust.h"
 #include "engine/core/engine.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/reachability.h"
@@ -28,9 +32,15 @@ BackendLink::BackendLink(Engine& engine, const CommandLine& options) {
         client.SetBackendUrl(*options.backend);
     } else {
         embedded_ = std::make_shared<EmbeddedBackend>(DataFolder::Path(), CatalogFromPlanesFile);
-        // The client's workers hold the service too, so it stops only once they are joined.
-        client.SetBackendSource(
-            [embedded = embedded_](std::string& problem) { return embedded->Url(problem); });
+        // The client's workers hold the service too, so it stops only once they are joined. The
+        // store's key is read (or made) with the first request, so a run that asks the server
+        // nothing writes nothing.
+        client.SetBackendSource([embedded = embedded_, store = SandboxStoreKeySettings(),
+                                 trusted = std::make_shared<std::once_flag>()](
+                                    std::string& problem) {
+            std::call_once(*trusted, [&] { TrustSandboxStore(*embedded, store); });
+            return embedded->Url(problem);
+        });
     }
     Reachability::SetOffline(options.offline);
     Reachability::SetProbe(net::HealthProbe(client));
