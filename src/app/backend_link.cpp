@@ -35,12 +35,12 @@ BackendLink::BackendLink(Engine& engine, const CommandLine& options) {
         // The client's workers hold the service too, so it stops only once they are joined. The
         // store's key is read (or made) with the first request, so a run that asks the server
         // nothing writes nothing.
-        client.SetBackendSource([embedded = embedded_, store = SandboxStoreKeySettings(),
-                                 trusted = std::make_shared<std::once_flag>()](
-                                    std::string& problem) {
-            std::call_once(*trusted, [&] { TrustSandboxStore(*embedded, store); });
-            return embedded->Url(problem);
-        });
+        client.SetBackendSource(
+            [embedded = embedded_, store = SandboxStoreKeySettings(),
+             trusted = std::make_shared<std::once_flag>()](std::string& problem) {
+                std::call_once(*trusted, [&] { TrustSandboxStore(*embedded, store); });
+                return embedded->Url(problem);
+            });
     }
     Reachability::SetOffline(options.offline);
     Reachability::SetProbe(net::HealthProbe(client));

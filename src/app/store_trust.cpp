@@ -9,7 +9,7 @@
 #include "engine/device/data_folder.h"
 #include "engine/diag/log.h"
 #include "engine/store/receipt_signer.h"
-#include "game/backend/gem_product.h"
+#include "game/iap/gem_product.h"
 #include "scenes/config/game_data.h"
 
 namespace aero {
@@ -29,8 +29,7 @@ void TrustSandboxStore(EmbeddedBackend& embedded, const SandboxStoreSettings& st
         }
         embedded.TrustStore(ReceiptSigner::Load(store).PublicKeyBase64(), std::move(packs));
     } catch (const std::exception& problem) {
-        Log::Error(std::string("The game's server will refuse every gem grant: ") +
-                   problem.what());
+        Log::Error(std::string("The game's server will refuse every gem grant: ") + problem.what());
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/store/standard_purchasing_module.h"
-#include "game/backend/iap_manager.h"
-#include "game/screens/iap_gem_item.h"
+#include "game/iap/iap_gem_item.h"
+#include "game/iap/iap_manager.h"
 #include "scenes/config/game_data.h"
 
 namespace aero {

@@ -7,8 +7,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/store/store_listener.h"
-#include "game/backend/gem_product.h"
 #include "game/flow/single_instance.h"
+#include "game/iap/gem_product.h"
 
 namespace aero {
 

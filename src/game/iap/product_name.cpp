@@ -1,4 +1,4 @@
-#include "game/backend/product_name.h"
+#include "game/iap/product_name.h"
 
 #include <array>
 #include <utility>

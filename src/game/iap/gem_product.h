@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/backend/product_name.h"
+#include "game/iap/product_name.h"
 
 namespace aero {
 

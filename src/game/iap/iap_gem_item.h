@@ -6,7 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/pointer_click_handler.h"
 #include "engine/ui/text.h"
-#include "game/backend/product_name.h"
+#include "game/iap/product_name.h"
 
 namespace aero {
 

@@ -1,11 +1,11 @@
-#include "game/backend/iap_manager.h"
+#include "game/iap/iap_manager.h"
 
 #include "engine/device/device_info.h"
 #include "engine/diag/log.h"
 #include "engine/store/configuration_builder.h"
 #include "engine/store/standard_purchasing_module.h"
 #include "game/backend/backend_manager.h"
-#include "game/screens/iap_gem_item.h"
+#include "game/iap/iap_gem_item.h"
 #include "game/screens/snackbar.h"
 #include "protocol/messages.h"
 

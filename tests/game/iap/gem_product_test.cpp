@@ -1,4 +1,4 @@
-#include "game/backend/gem_product.h"
+#include "game/iap/gem_product.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "game/screens/purchase_prompt_panel.h"
+#include "game/iap/purchase_prompt_panel.h"
 
 #include <utility>
 

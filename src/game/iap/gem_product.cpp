@@ -1,11 +1,11 @@
-#include "game/backend/gem_product.h"
+#include "game/iap/gem_product.h"
 
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "game/backend/iap_manager.h"
+#include "game/iap/iap_manager.h"
 
 namespace aero {
 

@@ -1,6 +1,6 @@
-#include "game/screens/iap_gem_item.h"
+#include "game/iap/iap_gem_item.h"
 
-#include "game/backend/iap_manager.h"
+#include "game/iap/iap_manager.h"
 
 namespace aero {
 

@@ -1,4 +1,4 @@
-#include "game/backend/iap_manager.h"
+#include "game/iap/iap_manager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include "engine/store/standard_purchasing_module.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/resources.h"
-#include "game/screens/iap_gem_item.h"
+#include "game/iap/iap_gem_item.h"
 #include "game/screens/snackbar.h"
 #include "scenes/templates/notification_templates.h"
 #include "support/frame_clock.h"

@@ -1,4 +1,4 @@
-#include "game/screens/coin_gem_shop.h"
+#include "game/iap/coin_gem_shop.h"
 
 #include "game/screens/canvas_manager.h"
 
