@@ -28,6 +28,7 @@ struct LeaderboardAnswer;
 struct PurchaseAnswer;
 struct RecoveryAnswer;
 struct StatisticsAnswer;
+struct StoreReceipt;
 }  // namespace protocol
 
 /// The one behaviour that talks to the backend service: logs the device in when the game starts,
@@ -66,6 +67,9 @@ class BackendManager : public Behaviour {
 
     void GetVirtualCurrency();
     void AddVirtualCurrency(int amount, CurrencyCode code);
+    /// The grant of a gem pack bought in the store: it carries the store's receipt, which the
+    /// service checks before it credits anything. Answered as AddVirtualCurrency is.
+    void AddVirtualCurrency(int amount, CurrencyCode code, const protocol::StoreReceipt& receipt);
     /// Reads the catalog once per launch; later calls raise OnUserShopSuccess at once.
     void GetUserCatalogue();
     void GetUserInventory();

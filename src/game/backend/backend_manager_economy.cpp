@@ -9,6 +9,8 @@ namespace aero {
 namespace {
 
 constexpr const char* kShopCatalog = "Shop";
+/// The ledger's reason for the gems of a bought pack.
+constexpr const char* kGemPackReason = "gem_pack";
 
 }  // namespace
 
@@ -37,6 +39,13 @@ void BackendManager::AddVirtualCurrency(int amount, CurrencyCode code) {
     Client().AddCurrency(amount, CurrencyName(code),
                          Call(&BackendManager::AddVirtualCurrencySuccess),
                          Call(&BackendManager::OnBackendError));
+}
+
+void BackendManager::AddVirtualCurrency(int amount, CurrencyCode code,
+                                        const protocol::StoreReceipt& receipt) {
+    // Set and used up in this one call, so no other grant can take the receipt.
+    Client().PrepareNextGrant(kGemPackReason, receipt);
+    AddVirtualCurrency(amount, code);
 }
 
 void BackendManager::AddVirtualCurrencySuccess(const protocol::AddCurrencyAnswer& result) {

@@ -103,8 +103,13 @@ PurchaseProcessingResult IAPManager::ProcessPurchase(const PurchaseEventArgs& ar
         if (pack.ProductID() == product.definition.id) {
             const protocol::StoreReceipt receipt{product.receipt.store, product.receipt.payload,
                                                  product.receipt.signature};
-            Log::Error("IAPManager: TODO credit " + std::to_string(pack.gemsAwarded) +
-                       receipt.store);
+            if (BackendManager* backend = BackendManager::instance) {
+                backend->AddVirtualCurrency(pack.gemsAwarded, CurrencyCode::GM, receipt);
+            } else {
+                Log::Error("IAPManager: no backend manager to credit the " +
+                           std::to_string(pack.gemsAwarded) + " gems of purchase " +
+                           product.transactionID);
+            }
             return PurchaseProcessingResult::Complete;
         }
     }
