@@ -31,7 +31,9 @@ class IAPPurchaseTest : public BackendTest {
         return *manager;
     }
 
-    std::size_t OpenPurchasesKept() { return OpenPurchases(folder / "sandbox-store.json").all().size(); }
+    std::size_t OpenPurchasesKept() {
+        return OpenPurchases(folder / "sandbox-store.json").all().size();
+    }
 
     ScriptedPrompt prompt;
 };
