@@ -1,7 +1,7 @@
 #include "app/backend_link.h"
 
+#include <future>
 #include <memory>
-#include <mutex>
 
 #include "app/embedded_backend.h"
 #include "app/store_trust.h"
@@ -33,14 +33,17 @@ BackendLink::BackendLink(Engine& engine, const CommandLine& options) {
     } else {
         embedded_ = std::make_shared<EmbeddedBackend>(DataFolder::Path(), CatalogFromPlanesFile);
         // The client's workers hold the service too, so it stops only once they are joined. The
-        // store's key is read (or made) with the first request, so a run that asks the server
-        // nothing writes nothing.
-        client.SetBackendSource(
-            [embedded = embedded_, store = SandboxStoreKeySettings(),
-             trusted = std::make_shared<std::once_flag>()](std::string& problem) {
-                std::call_once(*trusted, [&] { TrustSandboxStore(*embedded, store); });
-                return embedded->Url(problem);
-            });
+        // store's key is read (or made, once per data folder, with a synced write) beside the
+        // scene's load, so the first request does not wait for the disk.
+        std::shared_future<void> trusted =
+            std::async(std::launch::async, [embedded = embedded_,
+                                            store = SandboxStoreKeySettings()] {
+                TrustSandboxStore(*embedded, store);
+            }).share();
+        client.SetBackendSource([embedded = embedded_, trusted](std::string& problem) {
+            trusted.wait();
+            return embedded->Url(problem);
+        });
     }
     Reachability::SetOffline(options.offline);
     Reachability::SetProbe(net::HealthProbe(client));

@@ -1,7 +1,11 @@
 #include "engine/store/receipt_signer.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -9,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/device/data_folder.h"
+#include "engine/diag/log.h"
 #include "engine/store/sandbox_store_settings.h"
 
 namespace aero {
@@ -96,20 +100,40 @@ ReceiptSigner ReceiptSigner::Load(const SandboxStoreSettings& settings) {
         try {
             return FromSeed(Trimmed(text.str()));
         } catch (const std::invalid_argument& bad) {
-            throw std::runtime_error(file.string() + ": " + bad.what());
+            // Written without a sync (below), so a crash may have left it short: kept aside, and
+            // a new one made.
+            std::filesystem::path aside = file;
+            aside += ".corrupt";
+            std::filesystem::rename(file, aside, error);
+            Log::Error(file.string() + ": " + bad.what() + "; kept as " + aside.string() +
+                       ", a new seed is made");
         }
     }
     EnsureSodium();
     std::string seed(crypto_sign_SEEDBYTES, '\0');
     randombytes_buf(seed.data(), seed.size());
-    const std::string encoded = Base64Encode(seed);
+    const std::string encoded = Base64Encode(seed) + "\n";
     sodium_memzero(seed.data(), seed.size());
-    std::string why;
-    if (!DataFolder::WriteTextFileAtomic(file, encoded + "\n", &why, /*ownerOnly=*/true)) {
-        throw std::runtime_error("cannot keep the sandbox store's seed in " + file.string() + ": " +
-                                 why);
+    // Created exclusively and owner-only, and not synced: the first request of a first launch
+    // waits for it, and a sync costs up to half a second on a busy disk. A seed a crash loses is
+    // made anew; only receipts of purchases made in that moment, already reported, used the old.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && std::filesystem::exists(file, error)) {
+        // Another game on this data folder made it first: theirs is the one.
+        return Load(settings);
     }
-    return FromSeed(encoded);
+    if (fd < 0) {
+        throw std::runtime_error("cannot make the sandbox store's seed " + file.string() + ": " +
+                                 std::strerror(errno));
+    }
+    const bool written =
+        ::write(fd, encoded.data(), encoded.size()) == static_cast<ssize_t>(encoded.size());
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        std::filesystem::remove(file, error);
+        throw std::runtime_error("cannot write the sandbox store's seed " + file.string());
+    }
+    return FromSeed(Trimmed(encoded));
 }
 
 std::string ReceiptSigner::PublicKeyBase64() const {

@@ -236,6 +236,13 @@ TEST_F(SandboxStoreTest, TheSeedIsMadeOnceOwnerOnlyUnlessConfigured) {
     EXPECT_EQ(info.st_mode & 0777, 0600);
     EXPECT_EQ(ReceiptSigner::Load(settings).PublicKeyBase64(), made);
 
+    // A seed cut short by a crash is set aside and replaced.
+    std::ofstream(settings.stateFolder / "sandbox-store-seed") << "AAAA";
+    const std::string remade = ReceiptSigner::Load(settings).PublicKeyBase64();
+    EXPECT_NE(remade, made);
+    EXPECT_TRUE(std::filesystem::exists(settings.stateFolder / "sandbox-store-seed.corrupt"));
+    EXPECT_EQ(ReceiptSigner::Load(settings).PublicKeyBase64(), remade);
+
     SandboxStoreSettings configured = settings;
     configured.seedBase64 = kZeroSeed;
     EXPECT_NE(ReceiptSigner::Load(configured).PublicKeyBase64(), made);
