@@ -6,7 +6,7 @@
 #include "engine/store/standard_purchasing_module.h"
 #include "game/backend/backend_manager.h"
 #include "game/iap/iap_gem_item.h"
-#include "game/screens/snackbar.h"
+#include "game/notifications/snackbar.h"
 #include "protocol/messages.h"
 
 namespace aero {

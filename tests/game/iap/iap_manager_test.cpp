@@ -15,7 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/resources.h"
 #include "game/iap/iap_gem_item.h"
-#include "game/screens/snackbar.h"
+#include "game/notifications/snackbar.h"
 #include "scenes/templates/notification_templates.h"
 #include "support/frame_clock.h"
 #include "support/scripted_prompt.h"

@@ -18,7 +18,7 @@ class IAPPurchaseTest : public BackendTest {
         module.sandbox.productsFile =
             std::filesystem::path(AERO_SOURCE_DIR) / "data" / "store_products.json";
         module.sandbox.stateFolder = folder;
-        module.sandbox.seedBase64 = kStoreSeed;
+        module.sandbox.seedBase64 = kSandboxSeed;
         module.SetPrompt(&prompt, nullptr);
     }
 
@@ -40,12 +40,12 @@ class IAPPurchaseTest : public BackendTest {
 
 TEST_F(IAPPurchaseTest, APaidPackIsReportedCompleteAtOnceAndItsGemsCreditedOnce) {
     LaunchAndLogIn();
-    IAPManager& store = LaunchStore();
+    IAPManager& gems = LaunchStore();
     Settle();
     int gemFlyIns = 0;
     events().OnAnimateGems.AddListener(nullptr, [&] { ++gemFlyIns; });
 
-    store.BuyConsumable(ProductName::Gems_75);
+    gems.BuyConsumable(ProductName::Gems_75);
     prompt.Choose(true);
     clock.Frames(1);
     // The store has heard Complete before the service answered the grant.
@@ -57,7 +57,7 @@ TEST_F(IAPPurchaseTest, APaidPackIsReportedCompleteAtOnceAndItsGemsCreditedOnce)
     EXPECT_EQ(Served("/v1/currency/add"), 1);
 
     // A second pack is a new purchase with a receipt of its own.
-    store.BuyConsumable(ProductName::Gems_75);
+    gems.BuyConsumable(ProductName::Gems_75);
     prompt.Choose(true);
     Settle();
     EXPECT_EQ(data().gems, 150);
