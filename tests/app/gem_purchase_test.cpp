@@ -16,6 +16,7 @@
 #include "game/iap/iap_gem_item.h"
 #include "game/iap/purchase_prompt_panel.h"
 #include "game/screens/canvas_manager.h"
+#include "game/screens/stats_ui.h"
 #include "scenes/scenes.h"
 #include "support/frame_clock.h"
 
@@ -76,6 +77,9 @@ TEST_F(GemPurchaseTest, APackBoughtInTheSandboxStoreArrivesOnTheServer) {
         EXPECT_FALSE(question->Showing());
         clock.Seconds(1);
         EXPECT_EQ(Gems(engine), 120);
+        // The header has counted up to the new balance.
+        clock.Seconds(3);
+        EXPECT_EQ(engine.FindObjectOfType<StatsUI>()->gemValueText->text, "120");
     });
     // The next launch reads the balance from the server, and nothing is credited twice.
     Launch([](Engine& engine, FrameClock& clock) {

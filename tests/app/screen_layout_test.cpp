@@ -327,8 +327,9 @@ TEST_F(ScreenLayoutTest, TheGemShopWithTheStoresPricesAndItsPurchaseQuestion) {
     ASSERT_EQ(tiles.size(), 5u);
     // The widest price, so the narrowest tile is measured with it.
     EXPECT_EQ(tiles.back()->costText->text, "EUR 14,99 €");
-    // Backdrop, title, back button and caption, five tiles of face, gem and three labels.
-    CheckAtEverySize({&Screen(CanvasID::COINGEMSHOP)}, 29);
+    // Back button and title plate with their captions, five tiles of face, gem and three
+    // labels; the stats header above.
+    CheckAtEverySize({&Screen(CanvasID::COINGEMSHOP), &StatsHeader()}, 33);
 
     auto* prompt = engine.FindObjectOfType<PurchasePromptPanel>();
     ASSERT_NE(prompt, nullptr);

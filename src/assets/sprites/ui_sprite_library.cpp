@@ -215,16 +215,6 @@ std::shared_ptr<Sprite> CloudVeil(std::string name) {
     return canvas.ToSprite(std::move(name));
 }
 
-/// The gem shop's night sky: deep blue at the foot rising to a teal glow at the top.
-std::shared_ptr<Sprite> ShopBackdrop(std::string name) {
-    SpriteCanvas canvas(8, 256);
-    const Color bottom{0.04f, 0.09f, 0.2f};
-    const Color top{0.09f, 0.36f, 0.5f};
-    canvas.Fill([](Vector2) { return -1.f; },
-                [=](Vector2 p) { return Color::Lerp(bottom, top, p.y / 256.f); });
-    return canvas.ToSprite(std::move(name));
-}
-
 /// A shade over the whole view behind a question, darker towards the edges so the panel in the
 /// middle stands out. Stretched to the screen.
 std::shared_ptr<Sprite> Shade(std::string name) {
@@ -263,7 +253,6 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         {"Menu/SliderFill", [](std::string n) { return RoundedRect(std::move(n), 18, 0); }},
         {"Menu/SliderHandle", Handle},
         {"Splash/Background", SkyGradient},
-        {"Shop/Backdrop", ShopBackdrop},
         {"Shop/Shade", Shade},
         {"Camera/CloudVeil", CloudVeil},
         {"Splash/Plane", IconPainter::Plane},

@@ -124,15 +124,17 @@ void BuildCoinGemShopScreen(const ScreenSite& site) {
     GameObject* root = CreateUIObject("CoinGemShop", &site.screen);
     root->SetActive(false);
     Stretch(*root, {0, 0});
-    Image* backdrop = AddImage(root->transform(), "Backdrop", "Shop/Backdrop", kWhite);
-    Stretch(backdrop->gameObject(), {0, 0});
-    Transform& area = backdrop->transform();
+    Transform& area = root->transform();
 
-    Text* title = AddLabel(area, "Title", "GEM SHOP", 64, Text::Alignment::MiddleCenter);
-    title->color = kTitleColour;
-    Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {600, 100}, {0, -150});
+    // Below the stats header, whose gem count shows what a purchase brought.
     Button* back =
-        AddButton(area, "BackButton", "BACK", kBackColour, {0, 1}, {220, 100}, {150, -150}, 36);
+        AddButton(area, "BackButton", "BACK", kBuyColour, {0, 1}, {220, 100}, {150, -190}, 36);
+    Image* plate = AddImage(area, "TitlePlate", "Menu/Button", kBackColour);
+    Place(plate->gameObject(), {0, 1}, {0.5f, 0.5f}, {460, 100}, {520, -190});
+    Text* title =
+        AddLabel(plate->transform(), "Title", "GEM SHOP", 52, Text::Alignment::MiddleCenter);
+    title->color = kTitleColour;
+    Stretch(title->gameObject(), {14, 14});
 
     GameObject* row = CreateUIObject("GemTiles", &area);
     Place(*row, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-2 * kRowMargin, kTileHeight}, {0, -60});
