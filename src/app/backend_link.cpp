@@ -1,6 +1,10 @@
 #include "app/backend_link.h"
 
+#include <future>
+#include <memory>
+
 #include "app/embedded_backend.h"
+#include "app/store_trust.h"
 #include "engine/core/engine.h"
 #include "engine/device/data_folder.h"
 #include "engine/device/reachability.h"
@@ -28,9 +32,18 @@ BackendLink::BackendLink(Engine& engine, const CommandLine& options) {
         client.SetBackendUrl(*options.backend);
     } else {
         embedded_ = std::make_shared<EmbeddedBackend>(DataFolder::Path(), CatalogFromPlanesFile);
-        // The client's workers hold the service too, so it stops only once they are joined.
-        client.SetBackendSource(
-            [embedded = embedded_](std::string& problem) { return embedded->Url(problem); });
+        // The client's workers hold the service too, so it stops only once they are joined. The
+        // store's key is read (or made, once per data folder, with a synced write) beside the
+        // scene's load, so the first request does not wait for the disk.
+        std::shared_future<void> trusted =
+            std::async(std::launch::async, [embedded = embedded_,
+                                            store = SandboxStoreKeySettings()] {
+                TrustSandboxStore(*embedded, store);
+            }).share();
+        client.SetBackendSource([embedded = embedded_, trusted](std::string& problem) {
+            trusted.wait();
+            return embedded->Url(problem);
+        });
     }
     Reachability::SetOffline(options.offline);
     Reachability::SetProbe(net::HealthProbe(client));

@@ -18,6 +18,7 @@
 #include "scenes/config/game_data.h"
 #include "scenes/config/game_layers.h"
 #include "scenes/enemy_spawner.h"
+#include "scenes/gem_store.h"
 #include "scenes/layouts/goal_ui.h"
 #include "scenes/layouts/overlays.h"
 #include "scenes/layouts/screens.h"
@@ -82,6 +83,7 @@ void BuildLoadGameScene(Scene&) {
     gameManager->mobileControls = BuildMobileControls(events);
     gameManager->coinTemplate = &EnemyTemplates::Coin();
     BuildEnemyManager(events, run);
+    BuildIAPManager(ScreenRoot(screens, CanvasID::COINGEMSHOP));
 
     // After the manager: the plane registers itself with it when it becomes active.
     PlaneController* plane = BuildPlayerPlane(events, planes);

@@ -20,6 +20,8 @@
 #include "game/backend/backend_manager.h"
 #include "game/controls/mobile_controls.h"
 #include "game/flow/game_flow_fixture.h"
+#include "game/iap/iap_gem_item.h"
+#include "game/iap/purchase_prompt_panel.h"
 #include "game/plane/plane_data_list.h"
 #include "game/screens/controls_hint.h"
 #include "game/screens/inventory.h"
@@ -329,6 +331,26 @@ TEST_F(ScreenLayoutTest, TheRewardedAdPanelWhileItCountsDownAndOnceTheRewardIsEa
     panel->ShowRemaining(0);
     CheckAtEverySize({&panel->transform()}, 14);
     panel->Close();
+}
+
+TEST_F(ScreenLayoutTest, TheGemShopWithTheStoresPricesAndItsPurchaseQuestion) {
+    screens().Show(CanvasID::COINGEMSHOP);
+    Frames(2);
+    const std::vector<IAPGemItem*> tiles = engine.FindObjectsOfType<IAPGemItem>();
+    ASSERT_EQ(tiles.size(), 5u);
+    // The widest price, so the narrowest tile is measured with it.
+    EXPECT_EQ(tiles.back()->costText->text, "EUR 14,99 €");
+    // Back button and title plate with their captions, five tiles of face, gem and three
+    // labels; the stats header above.
+    CheckAtEverySize({&Screen(CanvasID::COINGEMSHOP), &StatsHeader()}, 33);
+
+    auto* prompt = engine.FindObjectOfType<PurchasePromptPanel>();
+    ASSERT_NE(prompt, nullptr);
+    tiles.back()->OnPointerClick({});
+    ASSERT_TRUE(prompt->Showing());
+    ASSERT_EQ(prompt->questionText->text, "Buy 1000 Gems for 14,99 €?");
+    // The shade, the panel, the store's name, the question and two captioned buttons.
+    CheckAtEverySize({&prompt->transform()}, 8);
 }
 
 }  // namespace

@@ -215,6 +215,21 @@ std::shared_ptr<Sprite> CloudVeil(std::string name) {
     return canvas.ToSprite(std::move(name));
 }
 
+/// A shade over the whole view behind a question, darker towards the edges so the panel in the
+/// middle stands out. Stretched to the screen.
+std::shared_ptr<Sprite> Shade(std::string name) {
+    constexpr int kSize = 64;
+    SpriteCanvas canvas(kSize, kSize);
+    canvas.Fill([](Vector2) { return -1.f; },
+                [](Vector2 p) {
+                    const Vector2 d{(p.x - kSize * 0.5f) / (kSize * 0.5f),
+                                    (p.y - kSize * 0.5f) / (kSize * 0.5f)};
+                    const float r = std::min(std::sqrt(d.x * d.x + d.y * d.y) / 1.42f, 1.f);
+                    return Color(0.f, 0.f, 0.f, 0.5f + 0.3f * r * r);
+                });
+    return canvas.ToSprite(std::move(name));
+}
+
 using Painter = std::function<std::shared_ptr<Sprite>(std::string)>;
 
 const std::map<std::string, Painter, std::less<>>& Painters() {
@@ -238,6 +253,7 @@ const std::map<std::string, Painter, std::less<>>& Painters() {
         {"Menu/SliderFill", [](std::string n) { return RoundedRect(std::move(n), 18, 0); }},
         {"Menu/SliderHandle", Handle},
         {"Splash/Background", SkyGradient},
+        {"Shop/Shade", Shade},
         {"Camera/CloudVeil", CloudVeil},
         // A square of white, tinted and stretched over the whole screen behind an ad.
         {"Ad/Backdrop", [](std::string n) { return RoundedRect(std::move(n), 0, 0); }},

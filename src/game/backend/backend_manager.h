@@ -28,6 +28,7 @@ struct LeaderboardAnswer;
 struct PurchaseAnswer;
 struct RecoveryAnswer;
 struct StatisticsAnswer;
+struct StoreReceipt;
 }  // namespace protocol
 
 /// The one behaviour that talks to the backend service: logs the device in when the game starts,
@@ -69,6 +70,9 @@ class BackendManager : public Behaviour {
     /// A grant the service files under `reason` and may limit by it: those of "rewarded_ad" are
     /// capped per account and day. Its answer and failure go where AddVirtualCurrency's go.
     void AddVirtualCurrencyForReason(int amount, CurrencyCode code, const std::string& reason);
+    /// The grant of a gem pack bought in the store: it carries the store's receipt, which the
+    /// service checks before it credits anything. Answered as AddVirtualCurrency is.
+    void AddVirtualCurrency(int amount, CurrencyCode code, const protocol::StoreReceipt& receipt);
     /// Reads the catalog once per launch; later calls raise OnUserShopSuccess at once.
     void GetUserCatalogue();
     void GetUserInventory();

@@ -9,6 +9,8 @@ namespace aero {
 namespace {
 
 constexpr const char* kShopCatalog = "Shop";
+/// The ledger's reason for the gems of a bought pack.
+constexpr const char* kGemPackReason = "gem_pack";
 
 }  // namespace
 
@@ -42,6 +44,13 @@ void BackendManager::AddVirtualCurrency(int amount, CurrencyCode code) {
 void BackendManager::AddVirtualCurrencyForReason(int amount, CurrencyCode code,
                                                  const std::string& reason) {
     Client().PrepareNextGrant(reason);
+    AddVirtualCurrency(amount, code);
+}
+
+void BackendManager::AddVirtualCurrency(int amount, CurrencyCode code,
+                                        const protocol::StoreReceipt& receipt) {
+    // Set and used up in this one call, so no other grant can take the receipt.
+    Client().PrepareNextGrant(kGemPackReason, receipt);
     AddVirtualCurrency(amount, code);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/diag/log.h"
 #include "engine/net/health_check.h"
 #include "engine/net/net_service.h"
+#include "engine/store/receipt_signer.h"
 #include "engine/ui/resources.h"
 #include "game/backend/backend_assets.h"
 #include "game/backend/backend_client.h"
@@ -78,12 +79,17 @@ class BackendTest : public ::testing::Test {
 
     /// The test store's pack of five gems.
     static constexpr const char* kGemPack = "com.aerolancet.gems5";
+    /// 32 zero bytes, base64: the seed of a sandbox store the service also trusts, and its pack.
+    static constexpr const char* kSandboxSeed = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=";
+    static constexpr const char* kGems75 = "com.quellmoor.aerolancet.Gems_75";
 
     server::TitleSettings Title() const {
         server::TitleSettings title;
         title.currencies = {{"CN", {kStartingCoins, 1000}}, {"GM", {0, 100}}};
-        title.storePublicKeys = {store.PublicKey()};
-        title.gemProducts = {{kGemPack, 5}};
+        // And the sandbox store's packs, signed with kSandboxSeed.
+        title.storePublicKeys = {store.PublicKey(),
+                                 ReceiptSigner::FromSeed(kSandboxSeed).PublicKeyBase64()};
+        title.gemProducts = {{kGemPack, 5}, {kGems75, 75}};
         return title;
     }
 
