@@ -84,7 +84,7 @@ protocol::LoginAnswer Login(Connection& db, const TitleSettings& title,
     return answer;
 }
 
-std::string Authenticate(Connection& db, const std::string& token, std::int64_t now) {
+std::string SessionKey(const std::string& token) {
     if (token.empty()) {
         throw Refusal(ErrorCode::TokenMissing,
                       "Please log in first: the session token is missing.");
@@ -92,14 +92,22 @@ std::string Authenticate(Connection& db, const std::string& token, std::int64_t 
     if (token.size() != 64) {
         throw Refusal(ErrorCode::TokenInvalid, "The session is not valid; please log in again.");
     }
-    SqlResult r = db.Run("SELECT account_id, expires_at FROM sessions WHERE token_hash = $1",
-                         {HashToken(token)});
-    if (r.Empty()) {
+    return HashToken(token);
+}
+
+void CheckSession(bool found, std::int64_t expiresAt, std::int64_t now) {
+    if (!found) {
         throw Refusal(ErrorCode::TokenInvalid, "The session is not valid; please log in again.");
     }
-    if (r.Int(0, 1) <= now) {
+    if (expiresAt <= now) {
         throw Refusal(ErrorCode::TokenExpired, "The session has expired; please log in again.");
     }
+}
+
+std::string Authenticate(Connection& db, const std::string& token, std::int64_t now) {
+    SqlResult r = db.Run("SELECT account_id, expires_at FROM sessions WHERE token_hash = $1",
+                         {SessionKey(token)});
+    CheckSession(!r.Empty(), r.Empty() ? 0 : r.Int(0, 1), now);
     return r.Text(0, 0);
 }
 

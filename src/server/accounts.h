@@ -19,6 +19,12 @@ protocol::LoginAnswer Login(Connection& db, const TitleSettings& title,
 /// The account a session token belongs to; refuses a missing, unknown or expired token.
 std::string Authenticate(Connection& db, const std::string& token, std::int64_t now);
 
+/// What the sessions table is keyed by for a token; refuses a missing or malformed token.
+std::string SessionKey(const std::string& token);
+
+/// Refuses a session that was not found or has expired by `now`.
+void CheckSession(bool found, std::int64_t expiresAt, std::int64_t now);
+
 protocol::DisplayNameAnswer SetDisplayName(Connection& db, const std::string& accountId,
                                            const protocol::DisplayNameRequest& request);
 

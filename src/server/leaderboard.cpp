@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "server/accounts.h"
 #include "server/refusal.h"
 
 namespace aero::server {
@@ -16,19 +17,25 @@ namespace {
 constexpr int kLevels = kBoardLevels;
 constexpr int kShift = kBoardShift;
 
-// The whole read in one statement, so a board read costs one round trip: the caller's row (or
-// a stand-in scoring -1, below everyone, for a caller who has not posted), the caller's position
-// from one range sum per count level plus the ties ahead at the caller's own score, the board's
-// size from the top level, and up to `side` rows on each side of the caller from the order index
-// (each with its arrival in the position column, since a union promises no order), read from
-// the order index alone.
+// The whole read in one statement, so a board read costs one round trip: the caller (found by
+// account id, or by session key while the session lasts: an unknown or expired session leaves
+// no caller and an empty window, and the answer says which), the caller's row (or a stand-in
+// scoring -1, below everyone, for a caller who has not posted), the caller's position from one
+// range sum per count level plus the ties ahead at the caller's own score, the board's size from
+// the top level, and the rows of the window on each side of the caller (each with its arrival in
+// the position column, since a union promises no order).
 // Within its level, the caller's bucket ranges up to the end of the bucket one level up; the
 // top level sums every bucket above.
+// The window is clipped at the top and bottom of the board here, and each side is cut to the
+// rows the window shows before it is joined with the accounts: a side is read from the order
+// index alone, so only the rows shown cost an account lookup.
 //
 // The row limit is written into the statement, one of a few sizes the server picks, never a
 // value of the request: PostgreSQL plans a prepared statement once for any parameter, and with
 // an unknown limit it plans for a tenth of the board and hands the walk to parallel workers.
-std::string WindowSql(std::int64_t side) {
+// Parameters: $1 the statistic, $2 the account id or session key, $3 the window's rows, $4 the
+// time a session must outlast.
+std::string WindowSql(std::int64_t side, bool bySession) {
     std::string position;
     for (int level = 0; level < kLevels; ++level) {
         std::string shift = std::to_string(kShift * level);
@@ -44,35 +51,57 @@ std::string WindowSql(std::int64_t side) {
     }
     position +=
         "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = -me.score AND "
-        "(reached, account_id) < (me.reached, $2))";
+        "(reached, account_id) < (me.reached, me.id))";
     std::string sideTemplate =
-        "SELECT * FROM (SELECT {side}, b.account_id, -b.neg_score, a.display_name, "
-        "a.country, b.reached, 0 FROM board b JOIN accounts a ON a.id = b.account_id "
-        "WHERE b.statistic = $1 AND (b.neg_score, b.reached, b.account_id) {cmp} "
-        "((SELECT -score FROM me), (SELECT reached FROM me), $2) ORDER BY "
-        "b.neg_score{dir}, b.reached{dir}, b.account_id{dir} LIMIT {limit}) {name}";
+        "SELECT {side}, w.account_id, -w.neg_score, a.display_name, a.country, w.reached, 0, "
+        "NULL FROM (SELECT neg_score, reached, account_id, row_number() OVER (ORDER BY "
+        "neg_score{dir}, reached{dir}, account_id{dir}) AS k FROM (SELECT neg_score, reached, "
+        "account_id FROM board WHERE statistic = $1 AND (neg_score, reached, account_id) {cmp} "
+        "((SELECT -score FROM me), (SELECT reached FROM me), (SELECT id FROM me)) ORDER BY "
+        "neg_score{dir}, reached{dir}, account_id{dir} LIMIT {limit}) n) w JOIN accounts a ON "
+        "a.id = w.account_id WHERE w.k <= (SELECT {keep} FROM clip)";
     std::string limit = std::to_string(side);
-    auto sideSql = [&](const char* which, const char* cmp, const char* dir, const char* name) {
+    auto sideSql = [&](const char* which, const char* cmp, const char* dir, const char* keep) {
         std::string out = sideTemplate;
         for (auto [tag, value] :
              {std::pair{"{side}", which}, std::pair{"{cmp}", cmp}, std::pair{"{dir}", dir},
-              std::pair{"{name}", name}, std::pair{"{limit}", limit.c_str()}}) {
+              std::pair{"{keep}", keep}, std::pair{"{limit}", limit.c_str()}}) {
             for (std::size_t at = out.find(tag); at != std::string::npos; at = out.find(tag)) {
                 out.replace(at, std::string_view(tag).size(), value);
             }
         }
         return out;
     };
-    return "WITH me AS (SELECT COALESCE(b.score, -1) AS score, COALESCE(b.reached, 0) AS "
-           "reached, a.display_name, a.country FROM (SELECT 1 AS one) o "
-           "LEFT JOIN accounts a ON a.id = $2 "
-           "LEFT JOIN board b ON b.statistic = $1 AND b.account_id = $2) "
-           "SELECT 0 AS side, $2 AS account_id, me.score, me.display_name, me.country, " +
+    std::string caller = bySession
+                             ? "SELECT CASE WHEN s.expires_at > $4 THEN s.account_id END AS id, "
+                               "s.expires_at FROM (SELECT 1 AS one) o LEFT JOIN sessions s ON "
+                               "s.token_hash = $2"
+                             : "SELECT CAST($2 AS TEXT) AS id, CAST(NULL AS BIGINT) AS expires_at";
+    // want: the rows of the window; first: where it starts before the clip at the top. The
+    // position is worked out once: inlined, each use of it would sum the counts again.
+    return "WITH who AS (" + caller +
+           "), me AS (SELECT who.id, who.expires_at, COALESCE(b.score, -1) AS score, "
+           "COALESCE(b.reached, 0) AS reached, a.display_name, a.country FROM who "
+           "LEFT JOIN accounts a ON a.id = who.id "
+           "LEFT JOIN board b ON b.statistic = $1 AND b.account_id = who.id), "
+           "pos AS MATERIALIZED (SELECT me.*, CAST(" +
            position +
-           " AS position, (SELECT COALESCE(SUM(n), 0) FROM board_counts WHERE statistic = $1 "
-           "AND level = " +
-           std::to_string(kLevels - 1) + ") AS total FROM me UNION ALL " +
-           sideSql("-1", "<", " DESC", "ahead") + " UNION ALL " + sideSql("1", ">", "", "behind");
+           " AS BIGINT) AS position, CAST((SELECT COALESCE(SUM(n), 0) FROM board_counts "
+           "WHERE statistic = $1 AND level = " +
+           std::to_string(kLevels - 1) +
+           ") AS BIGINT) AS total FROM me), "
+           "span AS (SELECT pos.*, total + CASE WHEN score < 0 THEN 1 ELSE 0 END AS board_rows "
+           "FROM pos), "
+           "fit AS (SELECT span.*, CASE WHEN id IS NULL THEN 0 WHEN $3 < board_rows THEN $3 "
+           "ELSE board_rows END AS want FROM span), "
+           "placed AS (SELECT fit.*, CASE WHEN position - (want - 1) / 2 < board_rows - want "
+           "THEN position - (want - 1) / 2 ELSE board_rows - want END AS first FROM fit), "
+           "clip AS (SELECT placed.*, CASE WHEN want = 0 THEN 0 WHEN first < 0 THEN position "
+           "ELSE position - first END AS above FROM placed) "
+           "SELECT 0 AS side, id, score, display_name, country, position, total, expires_at "
+           "FROM clip UNION ALL " +
+           sideSql("-1", "<", " DESC", "above") + " UNION ALL " +
+           sideSql("1", ">", "", "want - above - 1");
 }
 
 std::int64_t NextReached(Connection& db) {
@@ -157,38 +186,55 @@ bool Ahead(const Entry& a, const Entry& b) {
            std::tuple(-b.score, b.reached, b.accountId);
 }
 
-// The caller, where the caller stands, and the nearest rows ahead (nearest first) and behind.
+// Who reads the board: an account, or a session whose account it is while it lasts.
+struct Reader {
+    std::string key;
+    bool bySession = false;
+    std::int64_t now = 0;
+};
+
+// The caller, where the caller stands, and the rows of the window ahead (nearest first) and
+// behind; for a session, whether it was found and when it ends.
 struct Window {
     BoardPosition me;
     Entry self;
     std::vector<Entry> ahead;
     std::vector<Entry> behind;
+    bool sessionFound = false;
+    std::int64_t sessionEnds = 0;
 };
 
-// At least `rows` rows on each side: exactly that many up to 31, then 63, 127, ... 1023, so a
-// connection prepares only a few shapes of the statement.
-Window ReadWindow(Connection& db, const std::string& statistic, const std::string& accountId,
+// A window of `rows` rows. Each side reads up to rows - 1 entries: exactly that many up to 31,
+// then 63, 127, ... 1023, so a connection prepares only a few shapes of the statement.
+Window ReadWindow(Connection& db, const std::string& statistic, const Reader& reader,
                   std::int64_t rows) {
     static constexpr std::int64_t kExact = 32;
     static constexpr int kShapes = kExact + 5;
     static const auto kSql = [] {
-        std::array<std::string, kShapes> sql;
+        std::array<std::array<std::string, kShapes>, 2> sql;
         for (int k = 0; k < kShapes; ++k) {
-            sql[k] = WindowSql(k < kExact ? k : (kExact << (k - kExact + 1)) - 1);
+            std::int64_t side = k < kExact ? k : (kExact << (k - kExact + 1)) - 1;
+            sql[0][k] = WindowSql(side, false);
+            sql[1][k] = WindowSql(side, true);
         }
         return sql;
     }();
-    std::size_t size = static_cast<std::size_t>(std::max<std::int64_t>(rows, 0));
-    if (rows >= kExact) {
+    std::int64_t side = std::max<std::int64_t>(rows - 1, 0);
+    std::size_t size = static_cast<std::size_t>(side);
+    if (side >= kExact) {
         size = kExact;
-        while (size < kShapes && (kExact << (size - kExact + 1)) - 1 < rows) {
+        while (size < kShapes && (kExact << (size - kExact + 1)) - 1 < side) {
             ++size;
         }
     }
     if (size >= kShapes) {
-        throw std::invalid_argument("a board window of " + std::to_string(rows) + " rows a side");
+        throw std::invalid_argument("a board window of " + std::to_string(rows) + " rows");
     }
-    SqlResult r = db.Run(kSql[size], {statistic, accountId});
+    const std::string& sql = kSql[reader.bySession ? 1 : 0][size];
+    SqlResult r =
+        reader.bySession
+            ? db.Run(sql, {statistic, reader.key, std::max<std::int64_t>(rows, 1), reader.now})
+            : db.Run(sql, {statistic, reader.key, std::max<std::int64_t>(rows, 1)});
     Window w;
     for (std::size_t i = 0; i < r.Size(); ++i) {
         Entry e{r.Text(i, 1), r.Int(i, 2), r.Text(i, 3), r.Text(i, 4)};
@@ -197,6 +243,8 @@ Window ReadWindow(Connection& db, const std::string& statistic, const std::strin
             w.me.onBoard = e.score >= 0;
             w.me.position = r.Int(i, 5);
             w.me.total = r.Int(i, 6);
+            w.sessionFound = !r.IsNull(i, 7);
+            w.sessionEnds = r.Int(i, 7);
             e.score = std::max<std::int64_t>(e.score, 0);
             w.self = std::move(e);
         } else {
@@ -208,6 +256,42 @@ Window ReadWindow(Connection& db, const std::string& statistic, const std::strin
               [](const Entry& a, const Entry& b) { return Ahead(b, a); });
     std::sort(w.behind.begin(), w.behind.end(), Ahead);
     return w;
+}
+
+void CheckRequest(const TitleSettings& title, const protocol::LeaderboardRequest& request) {
+    if (request.statisticName != title.statistic) {
+        throw Refusal(ErrorCode::UnknownStatistic,
+                      "Unknown statistic \"" + request.statisticName + "\".");
+    }
+    if (request.maxResults < 1 || request.maxResults > title.maxLeaderboardRows) {
+        throw Refusal(ErrorCode::BadRequest, "maxResults must be between 1 and " +
+                                                 std::to_string(title.maxLeaderboardRows) + ".");
+    }
+}
+
+// The statement has already clipped the window and cut each side to the rows it shows.
+protocol::LeaderboardAnswer AnswerOf(const Window& w) {
+    protocol::LeaderboardAnswer answer;
+    std::int64_t position = w.me.position - static_cast<std::int64_t>(w.ahead.size());
+    auto add = [&](const Entry& e) {
+        protocol::LeaderboardEntry entry;
+        entry.accountId = e.accountId;
+        entry.position = position++;
+        entry.statValue = e.score;
+        entry.profile.displayName = e.displayName;
+        if (!e.country.empty()) {
+            entry.profile.locations.push_back({e.country});
+        }
+        answer.entries.push_back(std::move(entry));
+    };
+    for (auto e = w.ahead.rbegin(); e != w.ahead.rend(); ++e) {
+        add(*e);
+    }
+    add(w.self);
+    for (const Entry& e : w.behind) {
+        add(e);
+    }
+    return answer;
 }
 
 }  // namespace
@@ -237,53 +321,30 @@ protocol::StatisticsAnswer UpdateStatistics(Connection& db, const TitleSettings&
 
 BoardPosition FindPosition(Connection& db, const std::string& statistic,
                            const std::string& accountId) {
-    return ReadWindow(db, statistic, accountId, 0).me;
+    return ReadWindow(db, statistic, {accountId}, 1).me;
 }
 
 protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& title,
                                          const std::string& accountId,
                                          const protocol::LeaderboardRequest& request) {
-    if (request.statisticName != title.statistic) {
-        throw Refusal(ErrorCode::UnknownStatistic,
-                      "Unknown statistic \"" + request.statisticName + "\".");
+    CheckRequest(title, request);
+    return AnswerOf(ReadWindow(db, request.statisticName, {accountId}, request.maxResults));
+}
+
+protocol::LeaderboardAnswer AroundSession(Connection& db, const TitleSettings& title,
+                                          const std::string& token, std::int64_t now,
+                                          const protocol::LeaderboardRequest& request) {
+    Reader reader{SessionKey(token), true, now};
+    try {
+        CheckRequest(title, request);
+    } catch (const Refusal&) {
+        // A caller without a live session learns that first, as on every other endpoint.
+        Authenticate(db, token, now);
+        throw;
     }
-    if (request.maxResults < 1 || request.maxResults > title.maxLeaderboardRows) {
-        throw Refusal(ErrorCode::BadRequest, "maxResults must be between 1 and " +
-                                                 std::to_string(title.maxLeaderboardRows) + ".");
-    }
-    // Up to maxResults - 1 rows on each side covers the window wherever the clipping puts it.
-    Window w = ReadWindow(db, request.statisticName, accountId, request.maxResults - 1);
-    const BoardPosition& me = w.me;
-    std::int64_t rows = me.total + (me.onBoard ? 0 : 1);
-    std::int64_t want = std::min<std::int64_t>(request.maxResults, rows);
-    std::int64_t start = std::clamp<std::int64_t>(me.position - (want - 1) / 2, 0, rows - want);
-    std::size_t above = static_cast<std::size_t>(me.position - start);
-    std::size_t below = static_cast<std::size_t>(want) - above - 1;
-    std::vector<Entry> before(w.ahead.begin(), w.ahead.begin() + std::min(above, w.ahead.size()));
-    std::vector<Entry> after(w.behind.begin(), w.behind.begin() + std::min(below, w.behind.size()));
-    const Entry& self = w.self;
-    std::reverse(before.begin(), before.end());
-    protocol::LeaderboardAnswer answer;
-    std::int64_t position = me.position - static_cast<std::int64_t>(before.size());
-    auto add = [&](const Entry& e) {
-        protocol::LeaderboardEntry entry;
-        entry.accountId = e.accountId;
-        entry.position = position++;
-        entry.statValue = e.score;
-        entry.profile.displayName = e.displayName;
-        if (!e.country.empty()) {
-            entry.profile.locations.push_back({e.country});
-        }
-        answer.entries.push_back(std::move(entry));
-    };
-    for (const Entry& e : before) {
-        add(e);
-    }
-    add(self);
-    for (const Entry& e : after) {
-        add(e);
-    }
-    return answer;
+    Window w = ReadWindow(db, request.statisticName, reader, request.maxResults);
+    CheckSession(w.sessionFound, w.sessionEnds, now);
+    return AnswerOf(w);
 }
 
 }  // namespace aero::server

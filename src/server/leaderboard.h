@@ -31,6 +31,13 @@ protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& ti
                                          const std::string& accountId,
                                          const protocol::LeaderboardRequest& request);
 
+/// AroundPlayer for the account of a session token: the one statement that reads the board also
+/// checks the session, so the read is one round trip. Refuses a missing, unknown or expired
+/// token as Authenticate does, and before any refusal of the request itself.
+protocol::LeaderboardAnswer AroundSession(Connection& db, const TitleSettings& title,
+                                          const std::string& token, std::int64_t now,
+                                          const protocol::LeaderboardRequest& request);
+
 /// How many entries stand ahead of the caller's (score, reached) and how many are on the
 /// board; exposed for checks against a plain count.
 struct BoardPosition {

@@ -23,6 +23,8 @@ constexpr std::size_t kMaxString = 256;
 
 /// One operation, its body already parsed and checked: what runs inside the transaction.
 struct Operation {
+    /// Authenticate before the operation runs; off for login, and for a read whose own
+    /// statement checks the session.
     bool needsSession = true;
     bool mutating = false;
     /// A read whose statements may each see the database as it is when it runs: it needs no
@@ -75,8 +77,8 @@ T Parse(const std::string& body) {
     return value;
 }
 
-Operation Prepare(const std::string& path, const std::string& body, const TitleSettings& title,
-                  const ReceiptVerifier& receipts) {
+Operation Prepare(const std::string& path, const std::string& body, const std::string& token,
+                  const TitleSettings& title, const ReceiptVerifier& receipts) {
     const TitleSettings* t = &title;
     if (path == p::kLoginPath) {
         auto req = Parse<p::LoginRequest>(body);
@@ -100,10 +102,10 @@ Operation Prepare(const std::string& path, const std::string& body, const TitleS
     }
     if (path == p::kLeaderboardPath) {
         auto req = Parse<p::LeaderboardRequest>(body);
-        // The session check and the board's one statement need no common snapshot.
-        return {true, false, true,
-                [t, req](Connection& db, const std::string& account, std::int64_t) {
-                    return nlohmann::json(AroundPlayer(db, *t, account, req));
+        // The board's one statement checks the session itself.
+        return {false, false, true,
+                [t, req, token](Connection& db, const std::string&, std::int64_t now) {
+                    return nlohmann::json(AroundSession(db, *t, token, now, req));
                 }};
     }
     if (path == p::kStatisticsPath) {
@@ -267,7 +269,7 @@ ServiceAnswer Service::Handle(Connection& db, const ServiceRequest& request) {
         }
         Operation op;
         try {
-            op = Prepare(path, request.body, title_, receipts_);
+            op = Prepare(path, request.body, request.token, title_, receipts_);
         } catch (const std::exception&) {
             // A caller without a live session learns that first, whatever its body holds.
             if (path != p::kLoginPath) {
