@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 
 #include "protocol/messages.h"
+#include "server/accounts.h"
 #include "server/test_backend.h"
 
 namespace aero::server {
@@ -119,8 +121,10 @@ TEST_P(LeaderboardTest, PositionsAgreeWithACountOverManyBuckets) {
     std::vector<std::string> ids;
     auto db = db_.Open()->Open();
     TitleSettings title = TestBackend::TestTitle();
+    std::map<std::string, std::string> tokenOf;
     for (int i = 0; i < 120; ++i) {
         std::string token = backend_->Login(*client_, "dev-" + std::to_string(i));
+        tokenOf[Authenticate(*db, token, backend_->Now())] = token;
         int posts = 1 + static_cast<int>(rng() % 3);
         for (int k = 0; k < posts; ++k) {
             int value = (rng() % 4 == 0) ? 1024 * static_cast<int>(rng() % 3)
@@ -146,6 +150,10 @@ TEST_P(LeaderboardTest, PositionsAgreeWithACountOverManyBuckets) {
     for (int rows : {1, 2, 10, 33, 64, 130}) {
         for (std::int64_t caller : {0, 1, 59, 118, 119}) {
             auto answer = AroundPlayer(*db, wide, all.Text(caller, 0), {"XP", rows});
+            EXPECT_EQ(json(AroundSession(*db, wide, tokenOf.at(all.Text(caller, 0)),
+                                         backend_->Now(), {"XP", rows})),
+                      json(answer))
+                << "rows " << rows << ", caller " << caller;
             std::int64_t want = std::min<std::int64_t>(rows, 120);
             std::int64_t start = std::clamp<std::int64_t>(caller - (want - 1) / 2, 0, 120 - want);
             ASSERT_EQ(static_cast<std::int64_t>(answer.entries.size()), want)
@@ -158,6 +166,33 @@ TEST_P(LeaderboardTest, PositionsAgreeWithACountOverManyBuckets) {
             }
         }
     }
+}
+
+TEST_P(LeaderboardTest, AWellFormedReadStillNeedsALiveSessionFirst) {
+    std::string token = Player("Ann", {5});
+    std::string forged = token;
+    forged[0] = forged[0] == 'a' ? 'b' : 'a';
+    json good = {{"statisticName", "XP"}, {"maxResults", 10}};
+    json wrong = {{"statisticName", "Gold"}, {"maxResults", 10}};
+    struct Case {
+        std::string token;
+        json body;
+        const char* code;
+    };
+    auto check = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(client_->Post(p::kLeaderboardPath, c.body, c.token).Code(), c.code)
+                << c.token << " " << c.body;
+        }
+    };
+    check({{"", good, "token_missing"},
+           {"short", good, "token_invalid"},
+           {forged, good, "token_invalid"},
+           {forged, wrong, "token_invalid"},
+           {token, wrong, "unknown_statistic"}});
+    EXPECT_EQ(client_->Post(p::kLeaderboardPath, good, token).status, 200);
+    backend_->Now() += TestBackend::TestTitle().tokenLifetimeSeconds;
+    check({{token, good, "token_expired"}, {token, wrong, "token_expired"}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardTest,
