@@ -11,8 +11,10 @@ db=${1:?database URL}
 tokens=${2:?tokens file}
 seconds=${3:-10}
 # SQLite's readers share one file in this process: beyond about one worker per free core they
-# only queue on each other. PostgreSQL does the work in its own processes, so more help.
-if [[ $db == sqlite:* ]]; then workers=${WORKERS:-8}; else workers=${WORKERS:-16}; fi
+# only queue on each other. On PostgreSQL 8 connections served as many reads as 16 with less
+# of its CPU a read and a shorter tail, and 32 served a third fewer: its backends then contend
+# for the same hot index pages.
+workers=${WORKERS:-8}
 io_threads=${IO_THREADS:-4}
 wrk_threads=${WRK_THREADS:-4}
 work=$(mktemp -d)
