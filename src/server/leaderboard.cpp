@@ -30,12 +30,14 @@ constexpr int kShift = kBoardShift;
 // rows the window shows before it is joined with the accounts: a side is read from the order
 // index alone, so only the rows shown cost an account lookup.
 //
-// The row limit is written into the statement, one of a few sizes the server picks, never a
-// value of the request: PostgreSQL plans a prepared statement once for any parameter, and with
-// an unknown limit it plans for a tenth of the board and hands the walk to parallel workers.
+// On PostgreSQL the row limit is written into the statement, one of a few sizes the server
+// picks, never a value of the request, and the side is cut by numbering its rows: PostgreSQL
+// plans a prepared statement once for any parameter, and with an unknown limit it plans for a
+// tenth of the board and hands the walk to parallel workers. SQLite plans the walk the same for
+// any limit, and numbering the rows would cost it a sort, so there the limit is the cut itself.
 // Parameters: $1 the statistic, $2 the account id or session key, $3 the window's rows, $4 the
 // time a session must outlast.
-std::string WindowSql(std::int64_t side, bool bySession) {
+std::string WindowSql(Dialect dialect, std::int64_t side, bool bySession) {
     std::string position;
     for (int level = 0; level < kLevels; ++level) {
         std::string shift = std::to_string(kShift * level);
@@ -52,14 +54,22 @@ std::string WindowSql(std::int64_t side, bool bySession) {
     position +=
         "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = -me.score AND "
         "(reached, account_id) < (me.reached, me.id))";
+    std::string walk =
+        "SELECT neg_score, reached, account_id FROM board WHERE statistic = $1 AND "
+        "(neg_score, reached, account_id) {cmp} ((SELECT -score FROM me), (SELECT reached FROM "
+        "me), (SELECT id FROM me)) ORDER BY neg_score{dir}, reached{dir}, account_id{dir} LIMIT ";
+    std::string rows =
+        dialect == Dialect::Postgres
+            ? "(SELECT neg_score, reached, account_id, row_number() OVER (ORDER BY "
+              "neg_score{dir}, reached{dir}, account_id{dir}) AS k FROM (" +
+                  walk +
+                  "{limit}) n) w JOIN accounts a ON a.id = w.account_id WHERE w.k <= "
+                  "(SELECT {keep} FROM clip)"
+            : "(" + walk + "(SELECT {keep} FROM clip)) w JOIN accounts a ON a.id = w.account_id";
     std::string sideTemplate =
         "SELECT {side}, w.account_id, -w.neg_score, a.display_name, a.country, w.reached, 0, "
-        "NULL FROM (SELECT neg_score, reached, account_id, row_number() OVER (ORDER BY "
-        "neg_score{dir}, reached{dir}, account_id{dir}) AS k FROM (SELECT neg_score, reached, "
-        "account_id FROM board WHERE statistic = $1 AND (neg_score, reached, account_id) {cmp} "
-        "((SELECT -score FROM me), (SELECT reached FROM me), (SELECT id FROM me)) ORDER BY "
-        "neg_score{dir}, reached{dir}, account_id{dir} LIMIT {limit}) n) w JOIN accounts a ON "
-        "a.id = w.account_id WHERE w.k <= (SELECT {keep} FROM clip)";
+        "NULL FROM " +
+        rows;
     std::string limit = std::to_string(side);
     auto sideSql = [&](const char* which, const char* cmp, const char* dir, const char* keep) {
         std::string out = sideTemplate;
@@ -77,15 +87,18 @@ std::string WindowSql(std::int64_t side, bool bySession) {
                                "s.expires_at FROM (SELECT 1 AS one) o LEFT JOIN sessions s ON "
                                "s.token_hash = $2"
                              : "SELECT CAST($2 AS TEXT) AS id, CAST(NULL AS BIGINT) AS expires_at";
-    // want: the rows of the window; first: where it starts before the clip at the top. The
-    // position is worked out once: inlined, each use of it would sum the counts again.
+    // want: the rows of the window; first: where it starts before the clip at the top; above,
+    // below: the rows it shows on each side of the caller. On PostgreSQL the position is worked
+    // out once: inlined, each use of it would sum the counts again. SQLite works it out once
+    // inlined, and kept in a table it costs more.
+    std::string once = dialect == Dialect::Postgres ? "MATERIALIZED" : "NOT MATERIALIZED";
     return "WITH who AS (" + caller +
            "), me AS (SELECT who.id, who.expires_at, COALESCE(b.score, -1) AS score, "
            "COALESCE(b.reached, 0) AS reached, a.display_name, a.country FROM who "
            "LEFT JOIN accounts a ON a.id = who.id "
            "LEFT JOIN board b ON b.statistic = $1 AND b.account_id = who.id), "
-           "pos AS MATERIALIZED (SELECT me.*, CAST(" +
-           position +
+           "pos AS " +
+           once + " (SELECT me.*, CAST(" + position +
            " AS BIGINT) AS position, CAST((SELECT COALESCE(SUM(n), 0) FROM board_counts "
            "WHERE statistic = $1 AND level = " +
            std::to_string(kLevels - 1) +
@@ -96,12 +109,13 @@ std::string WindowSql(std::int64_t side, bool bySession) {
            "ELSE board_rows END AS want FROM span), "
            "placed AS (SELECT fit.*, CASE WHEN position - (want - 1) / 2 < board_rows - want "
            "THEN position - (want - 1) / 2 ELSE board_rows - want END AS first FROM fit), "
-           "clip AS (SELECT placed.*, CASE WHEN want = 0 THEN 0 WHEN first < 0 THEN position "
-           "ELSE position - first END AS above FROM placed) "
+           "cut AS (SELECT placed.*, CASE WHEN want = 0 THEN 0 WHEN first < 0 THEN position "
+           "ELSE position - first END AS above FROM placed), "
+           "clip AS (SELECT cut.*, CASE WHEN want = 0 THEN 0 ELSE want - above - 1 END AS "
+           "below FROM cut) "
            "SELECT 0 AS side, id, score, display_name, country, position, total, expires_at "
            "FROM clip UNION ALL " +
-           sideSql("-1", "<", " DESC", "above") + " UNION ALL " +
-           sideSql("1", ">", "", "want - above - 1");
+           sideSql("-1", "<", " DESC", "above") + " UNION ALL " + sideSql("1", ">", "", "below");
 }
 
 std::int64_t NextReached(Connection& db) {
@@ -210,12 +224,16 @@ Window ReadWindow(Connection& db, const std::string& statistic, const Reader& re
                   std::int64_t rows) {
     static constexpr std::int64_t kExact = 32;
     static constexpr int kShapes = kExact + 5;
+    // By dialect, then by account (0) or session (1).
     static const auto kSql = [] {
-        std::array<std::array<std::string, kShapes>, 2> sql;
-        for (int k = 0; k < kShapes; ++k) {
-            std::int64_t side = k < kExact ? k : (kExact << (k - kExact + 1)) - 1;
-            sql[0][k] = WindowSql(side, false);
-            sql[1][k] = WindowSql(side, true);
+        std::array<std::array<std::array<std::string, kShapes>, 2>, 2> sql;
+        for (Dialect d : {Dialect::Sqlite, Dialect::Postgres}) {
+            for (int k = 0; k < kShapes; ++k) {
+                std::int64_t side = k < kExact ? k : (kExact << (k - kExact + 1)) - 1;
+                for (int bySession : {0, 1}) {
+                    sql[d == Dialect::Postgres][bySession][k] = WindowSql(d, side, bySession);
+                }
+            }
         }
         return sql;
     }();
@@ -230,7 +248,7 @@ Window ReadWindow(Connection& db, const std::string& statistic, const Reader& re
     if (size >= kShapes) {
         throw std::invalid_argument("a board window of " + std::to_string(rows) + " rows");
     }
-    const std::string& sql = kSql[reader.bySession ? 1 : 0][size];
+    const std::string& sql = kSql[db.Kind() == Dialect::Postgres][reader.bySession][size];
     SqlResult r =
         reader.bySession
             ? db.Run(sql, {statistic, reader.key, std::max<std::int64_t>(rows, 1), reader.now})

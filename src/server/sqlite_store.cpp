@@ -13,10 +13,12 @@ namespace {
 constexpr int kBusyTimeoutMs = 5000;
 
 // Reads map the file instead of copying each page through a read call, and each connection
-// keeps its hot pages; this is what lets many readers run side by side.
+// keeps its hot pages; this is what lets many readers run side by side. A statement's own
+// small tables and sorts (the board read has a few) stay in memory: as temporary files they
+// made that read five times slower.
 constexpr const char* kPragmas =
     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; "
-    "PRAGMA mmap_size=4294967296; PRAGMA cache_size=-16384";
+    "PRAGMA mmap_size=4294967296; PRAGMA cache_size=-16384; PRAGMA temp_store=MEMORY";
 
 void ConfigureLibrary() {
     // Memory statistics take one process-wide lock on every allocation, which the readers of
