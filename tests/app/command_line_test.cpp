@@ -98,9 +98,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(CommandLine, HelpListsEveryFlag) {
     const std::string usage = UsageText();
-    for (const char* flag : {"--help", "--headless", "--seconds", "--seed", "--data-dir",
-                             "--log-events", "--text-dump", "--exit-when-ready", "--backend",
-                             "--offline", "--record-input", "--screenshot-every", "--autoplay-home"}) {
+    for (const char* flag :
+         {"--help", "--headless", "--seconds", "--seed", "--data-dir", "--log-events",
+          "--text-dump", "--exit-when-ready", "--backend", "--offline", "--record-input",
+          "--screenshot-every", "--autoplay-home"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
