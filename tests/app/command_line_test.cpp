@@ -20,7 +20,7 @@ TEST(CommandLine, AcceptsTheHeadlessRunFlagsInBothForms) {
         bool home;
     };
     for (const Case c : {Case{"--autoplay", false}, Case{"--autoplay-home", true}}) {
-        const ParsedCommandLine bot = ParseCommandLine({"--headless", c.flag});
+        const ParsedCommandLine bot = ParseCommandLine({"--headless", "--seconds", "1", c.flag});
         ASSERT_TRUE(bot.ok()) << bot.error;
         EXPECT_TRUE(bot.options.autoplay) << c.flag;
         EXPECT_EQ(bot.options.autoplayHome, c.home) << c.flag;

@@ -156,6 +156,14 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+/// The device's identifier, as the game keeps it (one line).
+std::string DeviceId(const Folder& folder) {
+    std::ifstream file(folder.path / "device-id");
+    std::string id;
+    std::getline(file, id);
+    return id;
+}
+
 fs::path WriteScript(const Folder& folder, const std::string& text) {
     const fs::path path = folder.path / "script.jsonl";
     std::ofstream(path) << text;
@@ -193,7 +201,7 @@ TEST(EndToEnd, ARunSentHomeReachesTheAccountAndABoughtPlaneFliesTheNextRun) {
     {
         Database db(folder, false);
         EXPECT_EQ(db.Column("SELECT custom_id FROM accounts"),
-                  std::vector<std::string>{ReadFile(folder.path / "device-id")})
+                  std::vector<std::string>{DeviceId(folder)})
             << "the first launch creates the device's account";
         EXPECT_EQ(db.One("SELECT country FROM accounts"), "GB") << "the board shows its flag";
         EXPECT_EQ(db.Coins(), earned.coins);
