@@ -136,6 +136,12 @@ class Database {
         sqlite3_finalize(statement);
         return values;
     }
+    void Run(const std::string& sql) {
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+    }
     std::string One(const std::string& sql) {
         const std::vector<std::string> values = Column(sql);
         EXPECT_EQ(values.size(), 1u) << sql;
@@ -203,7 +209,8 @@ TEST(EndToEnd, ARunSentHomeReachesTheAccountAndABoughtPlaneFliesTheNextRun) {
         EXPECT_EQ(db.Column("SELECT custom_id FROM accounts"),
                   std::vector<std::string>{DeviceId(folder)})
             << "the first launch creates the device's account";
-        EXPECT_EQ(db.One("SELECT country FROM accounts"), "GB") << "the board shows its flag";
+        EXPECT_EQ(db.One("SELECT country FROM accounts"), "GB")
+            << "the locale's country, whose flag the board shows";
         EXPECT_EQ(db.Coins(), earned.coins);
         EXPECT_EQ(db.Xp(), earned.xp);
     }
@@ -215,8 +222,8 @@ TEST(EndToEnd, ARunSentHomeReachesTheAccountAndABoughtPlaneFliesTheNextRun) {
         plane = db.One("SELECT item_id FROM catalog_items ORDER BY position LIMIT 1 OFFSET 1");
         const int price = nlohmann::json::parse(
             db.One("SELECT prices FROM catalog_items WHERE item_id = '" + plane + "'"))["CN"];
-        db.Column("UPDATE balances SET amount = amount + " + std::to_string(price) +
-                  " WHERE currency = 'CN'");
+        db.Run("UPDATE balances SET amount = amount + " + std::to_string(price) +
+               " WHERE currency = 'CN'");
     }
     const fs::path script = WriteScript(folder, kBuyTheSecondPlaneAndFlyIt);
     const std::vector<nlohmann::json> second =
