@@ -11,7 +11,10 @@ game=build/release/aerolancet
 [[ -f $data/device-id ]] || LC_ALL=en_GB.UTF-8 "$game" --headless --seconds 1 --data-dir "$data" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$data/server.db" "$work/server.db"
+# The database with its write-ahead log: what the last writer left there is part of it.
+for file in server.db server.db-wal; do
+    [[ -f $data/$file ]] && cp "$data/$file" "$work/$file"
+done
 # As root the server runs as nobody, on a copy of the database in a folder of its own.
 run=()
 if [[ $(id -u) -eq 0 ]]; then
@@ -53,5 +56,7 @@ pilot seed-priya IN Priya 260
 kill -TERM "$server"
 wait "$server" || true
 rm -f "$data/server.db-wal" "$data/server.db-shm"
-cp "$work/server.db" "$data/server.db"
+for file in server.db server.db-wal; do
+    [[ -f $work/$file ]] && cp "$work/$file" "$data/$file"
+done
 echo "seeded the board of $data"
