@@ -37,7 +37,9 @@ int main(int argc, char** argv) {
     Engine engine;
     RegisterGameContent(engine.Scenes());
     engine.Scenes().LoadScene(kGameSceneName);
-    AddRunDrivers(engine, true, std::nullopt);
+    CommandLine options;
+    options.autoplay = true;
+    AddRunDrivers(engine, options, std::nullopt);
 
     std::printf("minute  cpu ms  vs first\n");
     std::uint64_t frame = 0;

@@ -2,15 +2,22 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "app/screen_point.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
 #include "engine/math/mathf.h"
 #include "engine/time/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/combat/ai_plane_controller.h"
 #include "game/combat/enemy_roster.h"
 #include "game/manager/game_manager.h"
 #include "game/plane/plane_controller.h"
+#include "game/screens/end_game_ui.h"
 
 namespace aero {
 namespace {
@@ -71,7 +78,11 @@ void Autopilot::Update() {
                 endedAt_ = Time::Now();
             } else if (Time::Now() - endedAt_ >= restartDelay) {
                 endedAt_ = -1.f;
-                Tap(kStart);
+                if (goHome) {
+                    ClickHome();
+                } else {
+                    Tap(kStart);
+                }
             }
             break;
         case GameStates::GameStarted:
@@ -102,6 +113,15 @@ void Autopilot::Fly(PlaneController& plane) {
     } else if (std::fabs(bearing) <= fireCone && nearestDistance <= fireRange &&
                now - plane.lastShootTime >= plane.bulletCooldownTime) {
         Tap(kFire);
+    }
+}
+
+void Autopilot::ClickHome() {
+    const EndGameUI* screen = gameObject().GetEngine().FindObjectOfType<EndGameUI>();
+    const Button* home = screen ? screen->backToHomeButton.Get() : nullptr;
+    const RectTransform* rect = home ? RectTransform::Of(home->gameObject()) : nullptr;
+    if (const std::optional<Vector2> centre = rect ? ScreenCentre(*rect) : std::nullopt) {
+        EventSystem::Current().ClickAt(*centre);
     }
 }
 

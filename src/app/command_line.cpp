@@ -154,6 +154,13 @@ const std::map<std::string, Flag>& Flags() {
               o.autoplay = true;
               return std::string();
           }}},
+        {"--autoplay-home",
+         {false,
+          [](CommandLine& o, const std::string&) {
+              o.autoplay = true;
+              o.autoplayHome = true;
+              return std::string();
+          }}},
         {"--generate-islands", {false, IslandCommand}},
         {"--destroy-islands", {false, IslandCommand}},
         {"--generate-clouds", {false, IslandCommand}},
@@ -293,6 +300,9 @@ Options:
                      and a closing {"summary":{...}} line with the run record
   --autoplay         a bot pilot flies the plane through the real input actions: starts runs,
                      chases and shoots enemies, restarts after each death (soak runs, demos)
+  --autoplay-home    as --autoplay, but the bot leaves each end screen through HOME, so the
+                     run's coins and experience reach the account, and starts the next from
+                     the menu
   --width W, --height H
                      window size in pixels (default 1280x720)
   --fullscreen       cover the whole screen

@@ -24,6 +24,9 @@ struct CommandLine {
     /// Write what the player did, frame by frame, to this file as an input script.
     std::optional<std::string> recordInput;
     bool autoplay = false;
+    /// With the bot: leave each end screen through its HOME button, settling the run with the
+    /// backend, rather than starting the next run straight from there.
+    bool autoplayHome = false;
     /// Window runs: the window's size in pixels, and whether it covers the screen.
     int width = 1280;
     int height = 720;

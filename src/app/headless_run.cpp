@@ -45,7 +45,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     RegisterGameContent(engine.Scenes());
     RunHarness harness(engine, options, script, out);
     engine.Scenes().LoadScene(kGameSceneName);
-    AddRunDrivers(engine, options.autoplay, std::move(script));
+    AddRunDrivers(engine, options, std::move(script));
 
     for (const double clock : clocks) {
         harness.AdvanceTo(clock);

@@ -33,10 +33,10 @@ std::optional<InputScript> PrepareRun(const CommandLine& options) {
     }
 }
 
-void AddRunDrivers(Engine& engine, bool autoplay, std::optional<InputScript> script) {
-    if (autoplay) {
+void AddRunDrivers(Engine& engine, const CommandLine& options, std::optional<InputScript> script) {
+    if (options.autoplay) {
         GameObject* pilot = GameObject::Create("Autopilot");
-        pilot->AddComponent<Autopilot>();
+        pilot->AddComponent<Autopilot>()->goHome = options.autoplayHome;
         engine.DontDestroyOnLoad(*pilot);
     }
     if (script) {

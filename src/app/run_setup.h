@@ -16,6 +16,6 @@ std::optional<InputScript> PrepareRun(const CommandLine& options);
 
 /// The --autoplay pilot and the --input-script player. They outlive scene loads, so one script
 /// or one bot drives run after run, and the window's splash hands them on to the game scene.
-void AddRunDrivers(Engine& engine, bool autoplay, std::optional<InputScript> script);
+void AddRunDrivers(Engine& engine, const CommandLine& options, std::optional<InputScript> script);
 
 }  // namespace aero

@@ -25,6 +25,7 @@
 
 #include "app/run_harness.h"
 #include "app/run_setup.h"
+#include "app/screen_point.h"
 #include "assets/models/model_library.h"
 #include "desktop/gl/gl_renderer.h"
 #include "desktop/gl/gl_ui_renderer.h"
@@ -165,18 +166,12 @@ bool StartMenuTakesInput() {
         return false;
     }
     const RectTransform* rect = RectTransform::Of(start->gameObject());
-    const Canvas* canvas = nullptr;
-    for (const Transform* t = rect; t && !canvas; t = t->Parent()) {
-        canvas = t->gameObject().GetComponent<Canvas>();
-    }
-    if (!rect || !canvas) {
+    const std::optional<Vector2> centre = rect ? ScreenCentre(*rect) : std::nullopt;
+    if (!centre) {
         return false;
     }
     // A menu still popping in (scaled to nothing) or covered by another screen misses this test.
-    const auto corners = rect->WorldCorners();
-    const Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-    const GameObject* hit =
-        EventSystem::Current().Raycast(canvas->RootCanvas().CanvasToScreen(centre));
+    const GameObject* hit = EventSystem::Current().Raycast(*centre);
     return hit && hit->transform().IsChildOf(start->transform());
 }
 
@@ -240,7 +235,7 @@ int RunWindow(const CommandLine& options, std::ostream& out, std::ostream& err) 
     };
     makeOceanOnceModelsAreReady();
     LibraryUpload upload;
-    AddRunDrivers(engine, options.autoplay, std::move(script));
+    AddRunDrivers(engine, options, std::move(script));
 
     double clock = 0.0;
     double last = Window::Seconds();

@@ -14,6 +14,17 @@ TEST(CommandLine, AcceptsTheHeadlessRunFlagsInBothForms) {
     EXPECT_EQ(parsed.options.seed, 42u);
     EXPECT_EQ(parsed.options.dataDir, "/tmp/x");
     EXPECT_TRUE(parsed.options.logEvents);
+    EXPECT_FALSE(parsed.options.autoplay);
+    struct Case {
+        const char* flag;
+        bool home;
+    };
+    for (const Case c : {Case{"--autoplay", false}, Case{"--autoplay-home", true}}) {
+        const ParsedCommandLine bot = ParseCommandLine({"--headless", "--seconds", "1", c.flag});
+        ASSERT_TRUE(bot.ok()) << bot.error;
+        EXPECT_TRUE(bot.options.autoplay) << c.flag;
+        EXPECT_EQ(bot.options.autoplayHome, c.home) << c.flag;
+    }
 }
 
 TEST(CommandLine, AcceptsTheWindowMeasuringFlags) {
@@ -87,9 +98,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(CommandLine, HelpListsEveryFlag) {
     const std::string usage = UsageText();
-    for (const char* flag : {"--help", "--headless", "--seconds", "--seed", "--data-dir",
-                             "--log-events", "--text-dump", "--exit-when-ready", "--backend",
-                             "--offline", "--record-input", "--screenshot-every"}) {
+    for (const char* flag :
+         {"--help", "--headless", "--seconds", "--seed", "--data-dir", "--log-events",
+          "--text-dump", "--exit-when-ready", "--backend", "--offline", "--record-input",
+          "--screenshot-every", "--autoplay-home"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
