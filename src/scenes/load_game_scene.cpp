@@ -90,6 +90,7 @@ void BuildLoadGameScene(Scene&) {
     PlaceGroundLaunchers(plane->worldRadius);
     BuildCameraRig(events);
     BuildSoundPlayers(engine);
+    DuckGameSoundUnderAds(engine);
     BuildIslandField(events);
     BuildWorldScenery();
     GiveEveryButtonItsClick(engine);

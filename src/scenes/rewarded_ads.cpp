@@ -6,6 +6,7 @@
 
 #include "engine/ads/ads_service.h"
 #include "engine/ads/sandbox_ad_network.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/storage/settings_store.h"
@@ -43,6 +44,13 @@ AdsManager* BuildAdsManager(Engine& engine) {
     auto* manager = GameObject::Create("AdsManager")->AddComponent<AdsManager>();
     manager->adUnitId = adUnitId;
     return manager;
+}
+
+void DuckGameSoundUnderAds(Engine& engine) {
+    AdsService& ads = engine.Service<AdsService>();
+    if (auto* sandbox = ads.HasNetwork() ? dynamic_cast<SandboxAdNetwork*>(&ads.Network()) : nullptr) {
+        sandbox->DuckWhileShowing(engine.Service<AudioSystem>().GameMixer()->Master());
+    }
 }
 
 }  // namespace aero

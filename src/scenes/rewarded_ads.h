@@ -10,4 +10,8 @@ class Engine;
 /// none is set. SandboxAdUnitsError for a bad data file.
 AdsManager* BuildAdsManager(Engine& engine);
 
+/// The game's whole mix goes down while a sandbox ad is on screen. Called once the scene's sound
+/// is built, so the sound service comes up where it always has.
+void DuckGameSoundUnderAds(Engine& engine);
+
 }  // namespace aero

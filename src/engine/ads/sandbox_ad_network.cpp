@@ -6,6 +6,7 @@
 
 #include "engine/ads/ad_panel.h"
 #include "engine/ads/sandbox_rewarded_ad.h"
+#include "engine/audio/audio_mixer_group.h"
 #include "engine/diag/log.h"
 
 namespace aero {
@@ -15,6 +16,8 @@ SandboxAdNetwork::SandboxAdNetwork(SandboxAdUnits units, Clock clock)
 
 SandboxAdNetwork::~SandboxAdNetwork() {
     JoinInitialization();
+    // The mixer may outlive the network: an ad still up must not leave the game silent.
+    StopShowing();
 }
 
 void SandboxAdNetwork::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
@@ -50,11 +53,37 @@ std::unique_ptr<IRewardedAdClient> SandboxAdNetwork::CreateRewardedAd(const std:
 void SandboxAdNetwork::Forget(std::uint64_t id) {
     ads_.erase(id);
     if (showing_ == id) {
-        showing_ = 0;
+        StopShowing();
         if (panel_ != nullptr) {
             panel_->Close();
         }
     }
+}
+
+void SandboxAdNetwork::DuckWhileShowing(std::shared_ptr<AudioMixerGroup> group, float decibels) {
+    // An ad on screen moves its duck over: the old group gets its sound back.
+    const std::uint64_t showing = showing_;
+    StopShowing();
+    ducked_ = std::move(group);
+    duckDecibels_ = decibels;
+    if (showing != 0) {
+        StartShowing(showing);
+    }
+}
+
+void SandboxAdNetwork::StartShowing(std::uint64_t id) {
+    showing_ = id;
+    if (ducked_) {
+        duckBefore_ = ducked_->Duck();
+        ducked_->SetDuck(duckBefore_ + duckDecibels_);
+    }
+}
+
+void SandboxAdNetwork::StopShowing() {
+    if (showing_ != 0 && ducked_) {
+        ducked_->SetDuck(duckBefore_);
+    }
+    showing_ = 0;
 }
 
 void SandboxAdNetwork::Update() {

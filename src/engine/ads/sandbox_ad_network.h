@@ -12,6 +12,7 @@
 
 namespace aero {
 
+class AudioMixerGroup;
 class IAdPanel;
 class SandboxRewardedAd;
 
@@ -20,6 +21,8 @@ class SandboxRewardedAd;
 /// its data file after their load time, and plays an ad on the game's panel with a countdown:
 /// watching to the end earns the unit's reward, closing early earns nothing, and the closed
 /// report follows either way. Every time is on the game clock, so headless runs repeat exactly.
+/// While an ad is on screen the game's sound is ducked, as a phone's ad network silences the app
+/// under its video, and given back as it was when the ad goes.
 ///
 /// Its initialization thread never outlives the frame it was started in: the network waits for
 /// it late in that frame (or, when started between frames, at the next frame's start), so the
@@ -43,6 +46,12 @@ class SandboxAdNetwork : public IAdNetwork {
     /// Forgets `panel` if it is the one set; an ad on it ends as closed early.
     void ReleasePanel(IAdPanel* panel);
     IAdPanel* Panel() const { return panel_; }
+    /// The group (the game mixer's "Master") ducked by `decibels` while an ad is on screen, on top
+    /// of any duck it has; null leaves the game's sound alone.
+    void DuckWhileShowing(std::shared_ptr<AudioMixerGroup> group,
+                          float decibels = kShowingDuckDecibels);
+    /// As far down as a mixer goes: the game is not heard under a video.
+    static constexpr float kShowingDuckDecibels = -80.0f;
 
     const SandboxAdUnits& Units() const { return units_; }
     /// True once the initialization thread has finished and been joined.
@@ -54,7 +63,11 @@ class SandboxAdNetwork : public IAdNetwork {
     friend class SandboxRewardedAd;
     void Forget(std::uint64_t id);
     /// The ad now on the panel, or 0.
-    std::uint64_t& Showing() { return showing_; }
+    std::uint64_t Showing() const { return showing_; }
+    /// Ad `id` goes on the panel: the game's sound is ducked.
+    void StartShowing(std::uint64_t id);
+    /// The ad on the panel went: the duck is lifted to what it was before.
+    void StopShowing();
     void JoinInitialization();
     void Deliver(std::uint64_t id);
 
@@ -66,6 +79,9 @@ class SandboxAdNetwork : public IAdNetwork {
     bool initialized_ = false;
     std::uint64_t nextId_ = 0;
     std::uint64_t showing_ = 0;
+    std::shared_ptr<AudioMixerGroup> ducked_;
+    float duckDecibels_ = kShowingDuckDecibels;
+    float duckBefore_ = 0.0f;
     std::map<std::uint64_t, SandboxRewardedAd*> ads_;
 };
 

@@ -44,7 +44,7 @@ void SandboxRewardedAd::Show() {
     // The video starts at the next frame start, where it is timed from, so a frame spent
     // opening the panel does not count as watched.
     showStarted_ = false;
-    network_.Showing() = id_;
+    network_.StartShowing(id_);
     SandboxAdNetwork* network = &network_;
     const std::uint64_t id = id_;
     panel->Open({adUnitId_, unit.headline, unit.reward, unit.watchSeconds}, [network, id] {
@@ -100,7 +100,7 @@ void SandboxRewardedAd::Close() {
         return;
     }
     state_ = State::Spent;
-    network_.Showing() = 0;
+    network_.StopShowing();
     if (IAdPanel* panel = network_.Panel()) {
         panel->Close();
     }

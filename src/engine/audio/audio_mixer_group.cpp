@@ -15,8 +15,12 @@ void AudioMixerGroup::SetVolume(float decibels) {
         std::isnan(decibels) ? kMinDecibels : Mathf::Clamp(decibels, kMinDecibels, kMaxDecibels);
 }
 
+void AudioMixerGroup::SetDuck(float decibels) {
+    duckDb_ = std::isnan(decibels) ? kMinDecibels : Mathf::Clamp(decibels, kMinDecibels, 0.0f);
+}
+
 float AudioMixerGroup::Gain() const {
-    return DecibelsToGain(volumeDb_);
+    return DecibelsToGain(volumeDb_) * DecibelsToGain(duckDb_);
 }
 
 float AudioMixerGroup::EffectiveGain() const {

@@ -9,6 +9,7 @@
 #include "engine/input/device_layout.h"
 #include "engine/input/gamepad.h"
 #include "engine/input/input_action.h"
+#include "engine/input/input_action_map.h"
 #include "engine/input/input_control_path.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
@@ -289,17 +290,28 @@ void InputSystem::Deliver(double clock) {
     }
     const std::vector<QueuedValue> events = std::exchange(queue_, {});
     ResetFrameControls(events);
-    while (!pendingChecks_.empty()) {
-        InputAction* action = pendingChecks_.front();
-        pendingChecks_.erase(pendingChecks_.begin());
-        action->RunInitialCheck();
-    }
+    RunInitialChecks();
     for (const QueuedValue& event : events) {
         if (valueObserver_ && !event.control->Device().IsVirtual()) {
             valueObserver_(clock, *event.control, event.value);
         }
         Apply(*event.control, event.value);
     }
+}
+
+void InputSystem::RunInitialChecks() {
+    // Checks of actions a layer silences wait until it comes down.
+    std::vector<InputAction*> waiting;
+    while (!pendingChecks_.empty()) {
+        InputAction* action = pendingChecks_.front();
+        pendingChecks_.erase(pendingChecks_.begin());
+        if (Hears(*action)) {
+            action->RunInitialCheck();
+        } else {
+            waiting.push_back(action);
+        }
+    }
+    pendingChecks_.insert(pendingChecks_.begin(), waiting.begin(), waiting.end());
 }
 
 void InputSystem::ResetFrameControls(const std::vector<QueuedValue>& events) {
@@ -354,10 +366,57 @@ void InputSystem::Dispatch(const InputControl& control) {
     // Callbacks may enable or disable actions; those enabled now hear the next change.
     const std::vector<std::shared_ptr<Listener>> snapshot = it->second;
     for (const auto& listener : snapshot) {
-        if (listener->action) {
+        if (listener->action && Hears(*listener->action)) {
             listener->action->OnControlChanged(listener->slot, control);
         }
     }
+}
+
+// Modal layers ------------------------------------------------------------------------------------
+
+InputSystem::ModalId InputSystem::PushModal(const InputActionMap& heard) {
+    const ModalId id = nextModalId_++;
+    modals_.push_back({id, &heard});
+    CancelSilenced();
+    return id;
+}
+
+bool InputSystem::PopModal(ModalId id) {
+    const InputActionMap* top = modals_.empty() ? nullptr : modals_.back().heard;
+    if (std::erase_if(modals_, [id](const Modal& modal) { return modal.id == id; }) == 0) {
+        return false;
+    }
+    // Uncovering a lower layer silences what the one taken down let through.
+    if (!modals_.empty() && modals_.back().heard != top) {
+        CancelSilenced();
+    }
+    return true;
+}
+
+void InputSystem::CancelSilenced() {
+    // Found again before each cancel: a canceled handler may enable or disable other actions.
+    std::vector<InputAction*> silenced;
+    for (const Registration& registration : registrations_) {
+        if (!Hears(*registration.action)) {
+            silenced.push_back(registration.action);
+        }
+    }
+    for (InputAction* action : silenced) {
+        const bool registered =
+            std::any_of(registrations_.begin(), registrations_.end(),
+                        [action](const Registration& r) { return r.action == action; });
+        if (!registered || Hears(*action)) {
+            continue;
+        }
+        const InputActionPhase phase = action->Phase();
+        if (phase == InputActionPhase::Started || phase == InputActionPhase::Performed) {
+            action->Cancel(nullptr);
+        }
+    }
+}
+
+bool InputSystem::Hears(const InputAction& action) const {
+    return modals_.empty() || &action.ActionMap() == modals_.back().heard;
 }
 
 }  // namespace aero

@@ -18,6 +18,7 @@ namespace aero {
 class Engine;
 class Gamepad;
 class InputAction;
+class InputActionMap;
 class Keyboard;
 class Mouse;
 class Touchscreen;
@@ -34,6 +35,12 @@ class Touchscreen;
 ///      bound to the changed control before the next value is applied, so a press and a release
 ///      queued for the same frame still perform the press.
 /// Input queued while delivering (by a callback) waits for the next frame.
+///
+/// A modal layer (a panel over the game) lets only the actions of its own map hear input while
+/// it is the topmost one up. Putting a layer up cancels every other action in progress (a held
+/// button does not stay performed underneath); those actions stay enabled but hear nothing, not
+/// even their initial state checks, until the last layer comes down, and then only changes made
+/// after it. Devices keep following their controls all the while.
 class InputSystem : public EngineService {
   public:
     using FeederId = std::uint64_t;
@@ -102,6 +109,18 @@ class InputSystem : public EngineService {
         std::function<void(double clock, const InputControl& control, Vector2 value)>;
     void SetValueObserver(ValueObserver observer) { valueObserver_ = std::move(observer); }
 
+    // Modal layers ------------------------------------------------------------------------------
+    using ModalId = std::uint64_t;
+    /// Puts up a layer on which only the actions of `heard` hear input. May be called from a
+    /// callback; the rest of that delivery already goes by the new layer.
+    ModalId PushModal(const InputActionMap& heard);
+    /// Takes layer `id` down wherever it is in the stack (panels close in any order); false when
+    /// it is not up.
+    bool PopModal(ModalId id);
+    bool ModalUp() const { return !modals_.empty(); }
+    /// Whether `action` hears input now: no layer is up, or it is of the topmost layer's map.
+    bool Hears(const InputAction& action) const;
+
     /// Delivers everything queued, as the frame at game clock `clock`. OnInput calls this.
     void Deliver(double clock);
     /// The clock of the delivery in progress, or else the engine's clock: the time callbacks see.
@@ -125,6 +144,10 @@ class InputSystem : public EngineService {
         InputControl* control;
         Vector2 value;
     };
+    struct Modal {
+        ModalId id;
+        const InputActionMap* heard;
+    };
     struct Feeder {
         FeederId id;
         std::function<void(double)> call;
@@ -139,6 +162,9 @@ class InputSystem : public EngineService {
     void Enqueue(InputControl& control, Vector2 value, bool isVector);
     void Apply(InputControl& control, Vector2 value);
     void Dispatch(const InputControl& control);
+    void RunInitialChecks();
+    /// Cancels every action in progress that the topmost layer silences.
+    void CancelSilenced();
     void ResetFrameControls(const std::vector<QueuedValue>& events);
     InputDevice& AddDevice(std::string_view layout, bool isVirtual);
 
@@ -153,6 +179,8 @@ class InputSystem : public EngineService {
     std::vector<Registration> registrations_;  // in enable order
     std::unordered_map<const InputControl*, std::vector<std::shared_ptr<Listener>>> listeners_;
     std::vector<InputAction*> pendingChecks_;
+    std::vector<Modal> modals_;  // the topmost last
+    ModalId nextModalId_ = 1;
     std::vector<std::shared_ptr<Feeder>> feeders_;
     FeederId nextFeederId_ = 1;
     bool delivering_ = false;

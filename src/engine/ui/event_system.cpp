@@ -343,6 +343,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 screenPos) const {
     for (const Canvas* canvas : roots) {
         CollectHits(canvas->transform(), canvas->ScreenToCanvas(screenPos), hits);
     }
+    std::erase_if(hits, [this](const GameObject* hit) { return !Reachable(hit); });
     return hits;
 }
 
@@ -393,7 +394,45 @@ InputField* EventSystem::SelectedInputField() const {
         return nullptr;
     }
     InputField* field = selected->GetComponent<InputField>();
-    return field && field->IsActiveAndEnabled() ? field : nullptr;
+    return field && field->IsActiveAndEnabled() && Reachable(selected) ? field : nullptr;
+}
+
+// Modal roots -------------------------------------------------------------------------------------
+
+EventSystem::ModalId EventSystem::PushModal(GameObject& root) {
+    const ModalId id = nextModalId_++;
+    modals_.emplace_back(id, Ref<GameObject>(&root));
+    if (!Reachable(selected_.Get())) {
+        SetSelectedGameObject(nullptr);
+    }
+    return id;
+}
+
+bool EventSystem::PopModal(ModalId id) {
+    return std::erase_if(modals_, [id](const auto& modal) { return modal.first == id; }) > 0;
+}
+
+GameObject* EventSystem::ModalRoot() const {
+    // A root destroyed without being taken down no longer holds the interface.
+    for (auto it = modals_.rbegin(); it != modals_.rend(); ++it) {
+        if (GameObject* root = it->second.Get(); root != nullptr && !root->IsDestroyed()) {
+            return root;
+        }
+    }
+    return nullptr;
+}
+
+bool EventSystem::Reachable(const GameObject* object) const {
+    const GameObject* root = ModalRoot();
+    if (root == nullptr || object == nullptr) {
+        return true;
+    }
+    for (const Transform* t = &object->transform(); t != nullptr; t = t->Parent()) {
+        if (&t->gameObject() == root) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Canvases ----------------------------------------------------------------------------------------

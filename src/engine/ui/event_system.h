@@ -31,6 +31,10 @@ class GameObject;
 /// them; enter and exit go to every object on the hovered chain that changes. Each pointer id
 /// is tracked on its own. Id 0 is the mouse, which keeps hovering after a release; any other id
 /// is a touch, which leaves (exit events) when it is lifted.
+///
+/// While a modal root is up (a panel over the game), the topmost one is the whole interface:
+/// pointers hit only objects inside it, and typed text and keys reach the selected field only
+/// when that is inside it. Putting one up drops a selection outside it.
 class EventSystem : public EngineService {
   public:
     static constexpr int kMousePointerId = 0;
@@ -62,12 +66,19 @@ class EventSystem : public EngineService {
 
     /// The topmost raycast target at a screen point, or null.
     GameObject* Raycast(Vector2 screenPos) const;
-    /// Every raycast target at a screen point, topmost first.
+    /// Every raycast target at a screen point, topmost first; under a modal root, only its own.
     std::vector<GameObject*> RaycastAll(Vector2 screenPos) const;
     /// The state of a pointer that has been seen and not lifted (a touch) or the mouse; else null.
     const PointerEventData* Pointer(int pointerId) const;
     /// Whether the pointer was over a raycast target at its last event.
     bool IsPointerOverGameObject(int pointerId = kMousePointerId) const;
+
+    using ModalId = std::uint64_t;
+    ModalId PushModal(GameObject& root);
+    /// Takes root `id` down wherever it is in the stack; false when it is not up.
+    bool PopModal(ModalId id);
+    /// The topmost modal root still alive, or null: a destroyed root no longer counts.
+    GameObject* ModalRoot() const;
 
     GameObject* CurrentSelectedGameObject() const { return selected_.Get(); }
     /// Deselects the old object, then selects the new one (null selects nothing).
@@ -111,6 +122,8 @@ class EventSystem : public EngineService {
     void ProcessRelease(PointerState& state);
     void UpdateHover(PointerState& state, GameObject* target);
     InputField* SelectedInputField() const;
+    /// Inside the topmost modal root, or anywhere while none is up.
+    bool Reachable(const GameObject* object) const;
 
     Engine& engine_;
     std::vector<Event> queue_;
@@ -118,6 +131,8 @@ class EventSystem : public EngineService {
     std::map<int, PointerState> pointers_;
     std::vector<Canvas*> canvases_;
     Ref<GameObject> selected_;
+    std::vector<std::pair<ModalId, Ref<GameObject>>> modals_;  // the topmost last
+    ModalId nextModalId_ = 1;
     bool selecting_ = false;
     Ref<GameObject> pendingSelection_;
     bool hasPendingSelection_ = false;

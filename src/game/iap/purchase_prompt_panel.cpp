@@ -21,6 +21,7 @@ void PurchasePromptPanel::Awake() {
 }
 
 void PurchasePromptPanel::OnDestroy() {
+    modal_.Close();
     StandardPurchasingModule& module = StandardPurchasingModule::Instance();
     if (module.Prompt() == this) {
         module.SetPrompt(nullptr, nullptr);
@@ -34,6 +35,7 @@ void PurchasePromptPanel::Ask(const std::string& question, std::function<void(bo
     }
     if (panel) {
         panel->SetActive(true);
+        modal_.Open(*panel, [this] { Choose(false); });
     }
 }
 
@@ -42,6 +44,7 @@ bool PurchasePromptPanel::Showing() const {
 }
 
 void PurchasePromptPanel::Choose(bool buy) {
+    modal_.Close();
     if (panel) {
         panel->SetActive(false);
     }

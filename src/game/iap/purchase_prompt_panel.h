@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/store/purchase_prompt.h"
 #include "engine/ui/button.h"
+#include "engine/ui/modal_layer.h"
 #include "engine/ui/text.h"
 
 namespace aero {
@@ -14,7 +15,8 @@ namespace aero {
 class GameObject;
 
 /// The sandbox store's "Buy … for …?" panel over the game: Buy or Cancel answers the store once
-/// and closes the panel. It sits on an object that stays active; `panel` is what shows.
+/// and closes the panel. It sits on an object that stays active; `panel` is what shows. While it
+/// asks, nothing of the game hears the player, and Escape or B press Cancel.
 class PurchasePromptPanel : public Behaviour, public IPurchasePrompt {
   public:
     Ref<GameObject> panel;
@@ -34,6 +36,7 @@ class PurchasePromptPanel : public Behaviour, public IPurchasePrompt {
     void Choose(bool buy);
 
     std::function<void(bool)> answer_;
+    ModalLayer modal_;
 };
 
 }  // namespace aero

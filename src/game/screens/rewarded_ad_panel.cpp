@@ -34,17 +34,19 @@ void RewardedAdPanel::Open(const AdPlayback& playback, std::function<void()> clo
     if (headlineText) {
         headlineText->text = playback.headline;
     }
+    // Copied: the close hides this panel and clears close_.
+    auto pressClose = [this] {
+        if (std::function<void()> pressed = close_) {
+            pressed();
+        }
+    };
     if (closeButton) {
         closeButton->onClick.RemoveAllListeners();
-        closeButton->onClick.AddListener(this, [this] {
-            // Copied: the close hides this panel and clears close_.
-            if (std::function<void()> pressed = close_) {
-                pressed();
-            }
-        });
+        closeButton->onClick.AddListener(this, pressClose);
     }
     if (panel != nullptr) {
         panel->SetActive(true);
+        modal_.Open(*panel, pressClose);
     }
     ShowRemaining(playback.watchSeconds);
 }
@@ -77,6 +79,7 @@ void RewardedAdPanel::Close() {
     if (closeButton) {
         closeButton->onClick.RemoveAllListeners();
     }
+    modal_.Close();
     if (panel != nullptr) {
         panel->SetActive(false);
     }
@@ -91,6 +94,7 @@ bool RewardedAdPanel::IsOpen() const {
 }
 
 void RewardedAdPanel::OnDestroy() {
+    modal_.Close();
     if (network != nullptr) {
         network->ReleasePanel(this);
     }

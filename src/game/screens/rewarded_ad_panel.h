@@ -6,6 +6,7 @@
 #include "engine/ads/ad_panel.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/ui/modal_layer.h"
 
 namespace aero {
 
@@ -17,7 +18,8 @@ class Text;
 
 /// The sandbox ad network's full-screen panel: the video's headline, a countdown to the reward,
 /// a progress bar and a close button, over everything else on screen. Closing before the end
-/// earns nothing; the panel says so while the countdown runs.
+/// earns nothing; the panel says so while the countdown runs. While it is up, nothing of the game
+/// hears the player, and Escape or B press its close button.
 class RewardedAdPanel : public Behaviour, public IAdPanel {
   public:
     /// The network that shows ads on this panel; the panel leaves it when destroyed.
@@ -49,6 +51,7 @@ class RewardedAdPanel : public Behaviour, public IAdPanel {
   private:
     AdPlayback playing_;
     std::function<void()> close_;
+    ModalLayer modal_;
 };
 
 }  // namespace aero

@@ -14,6 +14,7 @@
 #include "engine/ads/mobile_ads_event_executor.h"
 #include "engine/ads/recording_ad_panel.h"
 #include "engine/ads/rewarded_ad.h"
+#include "engine/audio/audio_mixer.h"
 #include "engine/core/engine.h"
 #include "support/frame_clock.h"
 
@@ -227,6 +228,53 @@ TEST_F(SandboxAdsTest, APanelThatGoesAwayEndsItsAdAsClosedEarly) {
     clock.Seconds(10);
     EXPECT_EQ(log, (std::vector<std::string>{"loaded @61", "closed @182"}));
     EXPECT_EQ(sandbox->Panel(), nullptr);
+}
+
+TEST_F(SandboxAdsTest, TheGamesSoundIsDuckedWhileAnAdIsUpAndGivenBackAsItWas) {
+    enum class Ending { ClosePressed, AdDropped, PanelReleased };
+    const std::pair<Ending, const char*> endings[] = {{Ending::ClosePressed, "close pressed"},
+                                                      {Ending::AdDropped, "ad dropped"},
+                                                      {Ending::PanelReleased, "panel released"}};
+    auto mixer = AudioMixer::CreateGameMixer();
+    const std::shared_ptr<AudioMixerGroup> music = mixer->FindGroup(AudioMixer::kMusicGroup);
+    // Another duck already on: the ad's goes on top and comes off alone.
+    mixer->Master()->SetDuck(-6.0f);
+    sandbox->DuckWhileShowing(mixer->Master());
+    InitializeAndWait();
+    float level = -10.0f;
+    for (const auto& [ending, name] : endings) {
+        SCOPED_TRACE(name);
+        sandbox->SetPanel(&panel);
+        mixer->SetFloat("MusicVolume", level);
+        const float before = music->EffectiveGain();
+        auto ad = RecordedAd();
+        ad->LoadAd(AdRequest::Builder().Build());
+        clock.Seconds(1);
+        EXPECT_FLOAT_EQ(music->EffectiveGain(), before) << "a loaded ad changes nothing";
+        ad->Show();
+        EXPECT_FLOAT_EQ(mixer->Master()->Duck(), AudioMixerGroup::kMinDecibels);
+        EXPECT_LT(music->EffectiveGain(), before * 1e-3f);
+        clock.Seconds(2);
+        // The player's settings still move the level underneath.
+        level -= 5.0f;
+        mixer->SetFloat("MusicVolume", level);
+        switch (ending) {
+            case Ending::ClosePressed:
+                panel.PressClose();
+                break;
+            case Ending::AdDropped:
+                ad.reset();
+                break;
+            case Ending::PanelReleased:
+                sandbox->ReleasePanel(&panel);
+                break;
+        }
+        EXPECT_FLOAT_EQ(mixer->Master()->Duck(), -6.0f);
+        EXPECT_FLOAT_EQ(*mixer->GetFloat("MusicVolume"), level);
+        EXPECT_FLOAT_EQ(music->EffectiveGain(), AudioMixerGroup::DecibelsToGain(level) *
+                                                    AudioMixerGroup::DecibelsToGain(-6.0f));
+        clock.Frames(1);
+    }
 }
 
 TEST(MobileAdsEventExecutorTest, HandOffsGoToTheNewestEngineAndBackOnceItIsGone) {

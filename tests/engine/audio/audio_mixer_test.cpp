@@ -60,6 +60,30 @@ TEST(AudioMixer, GroupGainIsTheProductDownFromMaster) {
     EXPECT_NEAR(weapons->EffectiveGain(), 0.025f, 1e-5f);
 }
 
+TEST(AudioMixer, ADuckCutsOnTopOfTheLevelWhichKeepsItsValue) {
+    struct Case {
+        float duck;
+        float storedDuck;
+        float factor;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 1.0f},      {-6.0206f, -6.0206f, 0.5f}, {-80.0f, -80.0f, 0.0001f},
+        {-120.0f, -80.0f, 0.0001f}, {10.0f, 0.0f, 1.0f},       {NAN, -80.0f, 0.0001f},
+    };
+    for (const Case& c : cases) {
+        auto mixer = AudioMixer::CreateGameMixer();
+        mixer->SetFloat("SfxVolume", -20.0f);
+        mixer->Master()->SetDuck(c.duck);
+        EXPECT_NEAR(mixer->Master()->Duck(), c.storedDuck, 1e-4f) << "duck: " << c.duck;
+        EXPECT_NEAR(mixer->FindGroup("Sfx")->EffectiveGain(), 0.1f * c.factor, c.factor * 1e-5f)
+            << "duck: " << c.duck;
+        EXPECT_EQ(*mixer->GetFloat("MasterVolume"), 0.0f) << "the level is the settings' own";
+        EXPECT_EQ(*mixer->GetFloat("SfxVolume"), -20.0f);
+        mixer->Master()->SetDuck(0.0f);
+        EXPECT_NEAR(mixer->FindGroup("Sfx")->EffectiveGain(), 0.1f, 1e-6f) << "duck: " << c.duck;
+    }
+}
+
 TEST(AudioMixer, UnknownParametersAndBadGroupsAreRefused) {
     auto mixer = AudioMixer::CreateGameMixer();
     EXPECT_FALSE(mixer->SetFloat("sfxvolume", -10.0f)) << "names are exact";
