@@ -48,7 +48,8 @@ AdsManager* BuildAdsManager(Engine& engine) {
 
 void DuckGameSoundUnderAds(Engine& engine) {
     AdsService& ads = engine.Service<AdsService>();
-    if (auto* sandbox = ads.HasNetwork() ? dynamic_cast<SandboxAdNetwork*>(&ads.Network()) : nullptr) {
+    if (auto* sandbox =
+            ads.HasNetwork() ? dynamic_cast<SandboxAdNetwork*>(&ads.Network()) : nullptr) {
         sandbox->DuckWhileShowing(engine.Service<AudioSystem>().GameMixer()->Master());
     }
 }

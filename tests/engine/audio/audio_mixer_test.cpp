@@ -67,8 +67,8 @@ TEST(AudioMixer, ADuckCutsOnTopOfTheLevelWhichKeepsItsValue) {
         float factor;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 1.0f},      {-6.0206f, -6.0206f, 0.5f}, {-80.0f, -80.0f, 0.0001f},
-        {-120.0f, -80.0f, 0.0001f}, {10.0f, 0.0f, 1.0f},       {NAN, -80.0f, 0.0001f},
+        {0.0f, 0.0f, 1.0f},         {-6.0206f, -6.0206f, 0.5f}, {-80.0f, -80.0f, 0.0001f},
+        {-120.0f, -80.0f, 0.0001f}, {10.0f, 0.0f, 1.0f},        {NAN, -80.0f, 0.0001f},
     };
     for (const Case& c : cases) {
         auto mixer = AudioMixer::CreateGameMixer();

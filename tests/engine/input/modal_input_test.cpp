@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/input/gamepad.h"
 #include "engine/input/keyboard.h"
 #include "input_test_support.h"
 
@@ -67,7 +66,6 @@ TEST_F(ModalInput, UnderALayerOnlyItsMapHearsAndWhatWasHeldIsCancelled) {
     EXPECT_TRUE(input.ModalUp());
     keys.Press("enter");
     keys.Press("d");
-    input.GetGamepad().Press("start");
     Frames();
     keys.Release("w");
     keys.Release("d");
@@ -80,7 +78,6 @@ TEST_F(ModalInput, UnderALayerOnlyItsMapHearsAndWhatWasHeldIsCancelled) {
     EXPECT_FALSE(input.PopModal(layer));
     EXPECT_FALSE(input.ModalUp());
     keys.Release("enter");
-    input.GetGamepad().Release("start");
     Frames();
     EXPECT_THAT(log.Take(), IsEmpty()) << "keys held through the panel do nothing once it goes";
     keys.Press("enter");

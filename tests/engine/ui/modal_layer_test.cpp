@@ -7,7 +7,6 @@
 
 #include "engine/input/input_action_asset.h"
 #include "engine/input/input_system.h"
-#include "engine/input/keyboard.h"
 #include "engine/input/input_test_support.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -28,9 +27,9 @@ class ModalLayerTest : public UiTest {
         log.Listen(game->FindAction("StartGame"));
         log.Listen(game->FindAction("Fire"));
         game->Enable();
-        Panel("GameButton", 100, 100, 200, 100)->AddComponent<Button>()->onClick.AddListener([this] {
-            ++gameClicks;
-        });
+        Panel("GameButton", 100, 100, 200, 100)
+            ->AddComponent<Button>()
+            ->onClick.AddListener([this] { ++gameClicks; });
         panel = Panel("Panel", 800, 100, 600, 400);
         Panel("PanelButton", 50, 50, 200, 100, &panel->transform())
             ->AddComponent<Button>()
@@ -58,7 +57,7 @@ TEST_F(ModalLayerTest, EscapeAndBCancelWhileNothingOfTheGameHearsAKey) {
         int cancels;
     };
     const Case cases[] = {
-        {"<Keyboard>/escape", 1},    {"<Gamepad>/buttonEast", 1}, {"<Keyboard>/enter", 0},
+        {"<Keyboard>/escape", 1},    {"<Gamepad>/buttonEast", 1},  {"<Keyboard>/enter", 0},
         {"<Gamepad>/start", 0},      {"<Gamepad>/buttonSouth", 0}, {"<Mouse>/leftButton", 0},
         {"<Keyboard>/backspace", 0},
     };

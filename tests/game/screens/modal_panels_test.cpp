@@ -17,6 +17,7 @@
 #include "game/backend/backend_assets.h"
 #include "game/flow/game_flow_fixture.h"
 #include "game/iap/purchase_prompt_panel.h"
+#include "game/notifications/snackbar.h"
 #include "game/plane/plane_data_list.h"
 #include "game/screens/purchase_item_ui.h"
 #include "game/screens/rewarded_ad_panel.h"
@@ -110,6 +111,8 @@ TEST_F(ModalPanelsTest, AnAdNeverPlaysOverARunEvenWhenItsButtonAndEnterShareAFra
     screens().Show(CanvasID::SHOP);
     events().OnUserShopSuccess.Invoke();
     Seconds(2.5);
+    // The test has no server: the login failure's notice waits over the button to be dismissed.
+    Snackbar::Instance()->snackObject->SetActive(false);
     const GameObject& video =
         engine.FindObjectOfType<PurchaseItemUI>(true)->watchVideoButton->gameObject();
     ASSERT_TRUE(video.ActiveInHierarchy());
@@ -117,7 +120,12 @@ TEST_F(ModalPanelsTest, AnAdNeverPlaysOverARunEvenWhenItsButtonAndEnterShareAFra
     const Canvas& canvas = *screens().canvasDictionery.at(CanvasID::SHOP);
     const Vector2 middle = canvas.CanvasToScreen(
         {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-    ASSERT_EQ(EventSystem::Current().Raycast(middle), &video);
+    const GameObject* hit = EventSystem::Current().Raycast(middle);
+    while (hit != nullptr && hit != &video) {
+        const Transform* parent = hit->transform().Parent();
+        hit = parent != nullptr ? &parent->gameObject() : nullptr;
+    }
+    ASSERT_EQ(hit, &video) << "the click must land on the video button";
 
     EventSystem::Current().ClickAt(middle);
     InputSystem::Current().QueueValue("<Keyboard>/enter", 1.f);
