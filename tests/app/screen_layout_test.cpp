@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "game/screens/rewarded_ad_panel.h"
 #include "game/screens/start_ui.h"
 #include "game/screens/stats_ui.h"
+#include "scenes/layouts/ui_builder.h"
 
 namespace aero::test {
 namespace {
@@ -169,6 +171,50 @@ class Layout {
         }
     }
 
+    /// The stats header's counters keep to its strip along the top, and everything a screen
+    /// draws stays below the strip but its heading, which in landscape sits beside the counters
+    /// and must stay clear of them.
+    void CheckStatsHeaderStrip(const Box& screen) const {
+        const float stripBottom = screen.top - UiBuilder::kStatsHeaderClearance;
+        std::vector<const Element*> counters;
+        for (const Element& e : elements_) {
+            if (e.path.rfind("/StatsCanvas/", 0) == 0) {
+                EXPECT_GE(e.box.bottom, stripBottom - kTolerance)
+                    << size_ << ": " << e.path << " " << e.box << " hangs below the strip";
+                counters.push_back(&e);
+            }
+        }
+        EXPECT_FALSE(counters.empty()) << size_ << ": the stats header is not drawn";
+        for (const Element& e : elements_) {
+            if (e.path.rfind("/StatsCanvas/", 0) == 0 || kShades.count(e.name) > 0) {
+                continue;
+            }
+            if (e.path.find("/Heading/") == std::string::npos) {
+                EXPECT_LE(e.box.top, stripBottom + kTolerance)
+                    << size_ << ": " << e.path << " " << e.box << " reaches into the stats "
+                    << "header's strip, above " << stripBottom;
+                continue;
+            }
+            for (const Element* counter : counters) {
+                EXPECT_FALSE(e.box.Overlaps(counter->box))
+                    << size_ << ": " << e.path << " " << e.box << " overlaps " << counter->path
+                    << " " << counter->box;
+            }
+        }
+    }
+
+    /// The box of the element whose path ends in `suffix`; an empty box when none is drawn.
+    Box Find(const std::string& suffix) const {
+        for (const Element& e : elements_) {
+            if (e.path.size() >= suffix.size() &&
+                e.path.compare(e.path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                return e.box;
+            }
+        }
+        ADD_FAILURE() << size_ << ": nothing drawn at " << suffix;
+        return {};
+    }
+
     std::size_t Count() const { return elements_.size(); }
 
   private:
@@ -207,7 +253,10 @@ class ScreenLayoutTest : public GameFlowTest {
     /// Lays `roots` out at every window size and checks what is drawn there: each element on
     /// screen, each text inside its rect and clear of its panel's edges, each part inside what
     /// holds it, and no two elements side by side overlapping.
-    void CheckAtEverySize(const std::vector<Transform*>& roots, std::size_t atLeast) {
+    /// With `underStatsHeader` (the first root a menu screen, the stats header among the others),
+    /// also that the screen keeps clear of the header's strip.
+    void CheckAtEverySize(const std::vector<Transform*>& roots, std::size_t atLeast,
+                          bool underStatsHeader = false) {
         for (const WindowSize& size : kSizes) {
             Canvas::SetScreenSize(static_cast<float>(size.width), static_cast<float>(size.height));
             // A frame, as the window gives one after a resize: panels that stack in portrait
@@ -222,6 +271,9 @@ class ScreenLayoutTest : public GameFlowTest {
             EXPECT_GE(layout.Count(), atLeast) << name.str() << ": fewer elements than drawn";
             const Vector2 canvas = RectTransform::Of(roots.front()->gameObject())->Size();
             layout.Check({0, 0, canvas.x, canvas.y});
+            if (underStatsHeader) {
+                layout.CheckStatsHeaderStrip({0, 0, canvas.x, canvas.y});
+            }
         }
     }
 
@@ -233,10 +285,10 @@ TEST_F(ScreenLayoutTest, TheStartMenuWithAndWithoutItsSettingsPanel) {
     ASSERT_NE(menu, nullptr);
     // The goal panel, its badge and two lines; START; SETTINGS; the four screens' buttons; the
     // stats header's three counters.
-    CheckAtEverySize({&Screen(CanvasID::STARTMENU), &StatsHeader()}, 25);
+    CheckAtEverySize({&Screen(CanvasID::STARTMENU), &StatsHeader()}, 25, true);
     menu->settingsButton->onClick.Invoke();
     ASSERT_TRUE(menu->settingsPanel->ActiveSelf());
-    CheckAtEverySize({&Screen(CanvasID::STARTMENU), &StatsHeader()}, 37);
+    CheckAtEverySize({&Screen(CanvasID::STARTMENU), &StatsHeader()}, 37, true);
 }
 
 TEST_F(ScreenLayoutTest, TheInGameDisplayWithItsControlsAndTheFirstRunsHint) {
@@ -260,7 +312,7 @@ TEST_F(ScreenLayoutTest, TheScoreCardOnceBuilt) {
     // The goal's card: its title and headline, three rows of caption, value, target and bar, the
     // button. The run's card: its title, four rows of caption, value and bar, the closing element,
     // the button. The stats header above both.
-    CheckAtEverySize({&Screen(CanvasID::ENDSCREEN), &StatsHeader()}, 54);
+    CheckAtEverySize({&Screen(CanvasID::ENDSCREEN), &StatsHeader()}, 54, true);
 }
 
 TEST_F(ScreenLayoutTest, TheLeaderboardFullAndWithItsNamePanelOpen) {
@@ -285,10 +337,10 @@ TEST_F(ScreenLayoutTest, TheLeaderboardFullAndWithItsNamePanelOpen) {
     BackendManager::instance->OnLeaderboardSuccess.Invoke();
     ASSERT_TRUE(ui->leaderBoardPanel->ActiveSelf());
     // Title, board, ten rows of background, rank, name, score and most with a flag, two buttons.
-    CheckAtEverySize({&Screen(CanvasID::LEADERBOARD)}, 50);
+    CheckAtEverySize({&Screen(CanvasID::LEADERBOARD), &StatsHeader()}, 50, true);
     ui->addOrEditNameButton->onClick.Invoke();
     ui->displayNameInput->SetText("Wide Wings Over Water");
-    CheckAtEverySize({&Screen(CanvasID::LEADERBOARD)}, 58);
+    CheckAtEverySize({&Screen(CanvasID::LEADERBOARD), &StatsHeader()}, 58, true);
 }
 
 TEST_F(ScreenLayoutTest, ThePlaneShopAndTheInventoryWithTheirLongestPlanes) {
@@ -310,15 +362,47 @@ TEST_F(ScreenLayoutTest, ThePlaneShopAndTheInventoryWithTheirLongestPlanes) {
     Frames(1);
     // Back button and title, browse buttons and plaque, the card with its name, description, six
     // rows of caption, value and bar, the price and both buttons; the stats header above.
-    CheckAtEverySize({&Screen(CanvasID::SHOP), &StatsHeader()}, 50);
+    CheckAtEverySize({&Screen(CanvasID::SHOP), &StatsHeader()}, 50, true);
 
     screens().Show(CanvasID::INVENTORY);
     Frames(1);
     engine.FindObjectOfType<Inventory>()->SetUpInventory();
     Frames(1);
-    CheckAtEverySize({&Screen(CanvasID::INVENTORY), &StatsHeader()}, 48);
+    CheckAtEverySize({&Screen(CanvasID::INVENTORY), &StatsHeader()}, 48, true);
     backend.shop.Clear();
     backend.inventory.Clear();
+}
+
+TEST_F(ScreenLayoutTest, EveryMenuScreensBackButtonAndTitleSitInOnePlace) {
+    const CanvasID kMenuScreens[] = {CanvasID::LEADERBOARD, CanvasID::SHOP, CanvasID::INVENTORY,
+                                     CanvasID::COINGEMSHOP};
+    for (const WindowSize& size : kSizes) {
+        Canvas::SetScreenSize(static_cast<float>(size.width), static_cast<float>(size.height));
+        std::ostringstream name;
+        name << size.width << "x" << size.height;
+        std::vector<Box> back;
+        std::vector<Box> title;
+        for (const CanvasID id : kMenuScreens) {
+            screens().Show(id);
+            Frames(1);
+            Layout layout(name.str() + " screen " + std::to_string(static_cast<int>(id)));
+            layout.Collect(Screen(id), "", nullptr);
+            back.push_back(layout.Find("/Heading/BackButton"));
+            title.push_back(layout.Find("/Heading/TitlePlaque"));
+        }
+        for (std::size_t i = 1; i < back.size(); ++i) {
+            const auto same = [](const Box& a, const Box& b) {
+                return std::abs(a.left - b.left) <= kTolerance &&
+                       std::abs(a.right - b.right) <= kTolerance &&
+                       std::abs(a.top - b.top) <= kTolerance &&
+                       std::abs(a.bottom - b.bottom) <= kTolerance;
+            };
+            EXPECT_TRUE(same(back[i], back[0])) << name.str() << ": back button of screen " << i
+                                                << " " << back[i] << " vs " << back[0];
+            EXPECT_TRUE(same(title[i], title[0]))
+                << name.str() << ": title of screen " << i << " " << title[i] << " vs " << title[0];
+        }
+    }
 }
 
 TEST_F(ScreenLayoutTest, TheRewardedAdPanelWhileItCountsDownAndOnceTheRewardIsEarned) {
@@ -342,7 +426,7 @@ TEST_F(ScreenLayoutTest, TheGemShopWithTheStoresPricesAndItsPurchaseQuestion) {
     EXPECT_EQ(tiles.back()->costText->text, "EUR 14,99 €");
     // Back button and title plate with their captions, five tiles of face, gem and three
     // labels; the stats header above.
-    CheckAtEverySize({&Screen(CanvasID::COINGEMSHOP), &StatsHeader()}, 33);
+    CheckAtEverySize({&Screen(CanvasID::COINGEMSHOP), &StatsHeader()}, 33, true);
 
     auto* prompt = engine.FindObjectOfType<PurchasePromptPanel>();
     ASSERT_NE(prompt, nullptr);

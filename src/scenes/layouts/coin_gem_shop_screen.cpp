@@ -11,22 +11,24 @@
 #include "game/iap/iap_gem_item.h"
 #include "game/iap/product_name.h"
 #include "game/iap/purchase_prompt_panel.h"
+#include "game/sound/ui_button_sound.h"
+#include "scenes/layouts/screen_heading.h"
 #include "scenes/layouts/screens.h"
 #include "scenes/layouts/ui_builder.h"
 
 namespace aero {
 namespace {
 
+using UiBuilder::AddButton;
 using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
 constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
-constexpr Color kTileColour{0.99f, 0.96f, 0.89f, 1.f};
+constexpr Color kTileColour = UiBuilder::kPanel;
 constexpr Color kPriceColour{0.05f, 0.45f, 0.5f, 1.f};
-constexpr Color kBackColour{0.98f, 0.55f, 0.12f};
-constexpr Color kBuyColour{0.1f, 0.66f, 0.7f};
-constexpr Color kTitleColour = kWhite;
+constexpr Color kBackColour = UiBuilder::kPrimary;
+constexpr Color kBuyColour = UiBuilder::kSecondary;
 
 /// Above the screens, below the snackbar (100), which reports how the purchase went.
 constexpr int kPromptSortOrder = 50;
@@ -45,16 +47,6 @@ constexpr int kGemsByTile[] = {20, 75, 120, 250, 1000};
 
 void Stretch(GameObject& object, Vector2 inset) {
     Place(object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset.x, -2 * inset.y}, {0, 0});
-}
-
-Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
-                  Vector2 anchor, Vector2 size, Vector2 position, float fontSize) {
-    Image* face = AddImage(parent, name, "Menu/Button", colour, true);
-    Place(face->gameObject(), anchor, {0.5f, 0.5f}, size, position);
-    Text* label =
-        AddLabel(face->transform(), "Label", caption, fontSize, Text::Alignment::MiddleCenter);
-    Stretch(label->gameObject(), {14, 14});
-    return face->gameObject().AddComponent<Button>();
 }
 
 /// Tile `index` of the row: a gem, the amount, "GEMS" and the price, with the scene's texts
@@ -81,6 +73,9 @@ IAPGemItem* AddTile(Transform& row, int index) {
     Place(cost->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {-20, 44}, {0, 30});
 
     auto* item = face->gameObject().AddComponent<IAPGemItem>();
+    // A tile is pressed like a button but is none, so the scene's pass that gives every button
+    // its click leaves it out.
+    face->gameObject().AddComponent<UIButtonSound>()->SetSoundType(UISoundType::button_default);
     item->productName = kTiles[index];
     item->gemAmountText = amount;
     item->costText = cost;
@@ -126,15 +121,7 @@ void BuildCoinGemShopScreen(const ScreenSite& site) {
     Stretch(*root, {0, 0});
     Transform& area = root->transform();
 
-    // Below the stats header, whose gem count shows what a purchase brought.
-    Button* back =
-        AddButton(area, "BackButton", "BACK", kBuyColour, {0, 1}, {220, 100}, {150, -190}, 36);
-    Image* plate = AddImage(area, "TitlePlate", "Menu/Button", kBackColour);
-    Place(plate->gameObject(), {0, 1}, {0.5f, 0.5f}, {460, 100}, {520, -190});
-    Text* title =
-        AddLabel(plate->transform(), "Title", "GEM SHOP", 52, Text::Alignment::MiddleCenter);
-    title->color = kTitleColour;
-    Stretch(title->gameObject(), {14, 14});
+    Button* back = ScreenHeading::Add(*root, "GEM SHOP");
 
     GameObject* row = CreateUIObject("GemTiles", &area);
     Place(*row, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-2 * kRowMargin, kTileHeight}, {0, -60});

@@ -13,32 +13,32 @@
 #include "game/screens/data_row.h"
 #include "game/screens/leaderboard_ui.h"
 #include "game/screens/orientation_layout.h"
+#include "scenes/layouts/screen_heading.h"
 #include "scenes/layouts/screens.h"
 #include "scenes/layouts/ui_builder.h"
 
 namespace aero {
 namespace {
 
+using UiBuilder::AddButton;
 using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 1.f};
-constexpr Color kBackColour{0.1f, 0.66f, 0.7f};
+constexpr Color kPanelColour = UiBuilder::kPanel;
 constexpr Color kNameColour{0.55f, 0.4f, 0.85f};
-constexpr Color kUpdateColour{0.98f, 0.55f, 0.12f};
+constexpr Color kUpdateColour = UiBuilder::kPrimary;
 constexpr Color kShadeColour{0.05f, 0.07f, 0.12f, 0.45f};
 constexpr Color kPlaceholderColour{0.16f, 0.18f, 0.24f, 0.4f};
 
 /// The board's column is this wide on every window shape: it fits the narrowest (a portrait
 /// phone, about 980 canvas units) with a margin.
 constexpr float kBoardWidth = 900.f;
-/// Room above and below the board for the title and the buttons. In landscape the title sits at
-/// the top left, beside the stats header; a portrait screen is too narrow for both, so there the
-/// title and the board move down below the header.
-constexpr float kBoardTop = 120.f;
+/// Room above and below the board for the heading and the name button. In landscape the heading
+/// sits at the top left, beside the stats header; a portrait screen is too narrow for both, so
+/// there the heading and the board move down below the header.
+constexpr float kBoardTop = UiBuilder::kStatsHeaderClearance + 8.f;
 constexpr float kPortraitBoardTop = kBoardTop + UiBuilder::kStatsHeaderClearance;
-constexpr Vector2 kTitleSize{500, 90};
 constexpr float kBoardBottom = 140.f;
 constexpr float kRowFont = 28.f;
 /// The display-name limit the backend enforces.
@@ -46,16 +46,6 @@ constexpr int kNameLimit = 25;
 
 void Stretch(GameObject& object, Vector2 inset) {
     Place(object, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * inset.x, -2 * inset.y}, {0, 0});
-}
-
-Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
-                  Vector2 anchor, Vector2 size, Vector2 position, float fontSize) {
-    Image* face = AddImage(parent, name, "Menu/Button", colour, true);
-    Place(face->gameObject(), anchor, {0.5f, 0.5f}, size, position);
-    Text* label =
-        AddLabel(face->transform(), "Label", caption, fontSize, Text::Alignment::MiddleCenter);
-    Stretch(label->gameObject(), {14, 14});
-    return face->gameObject().AddComponent<Button>();
 }
 
 Text* RowLabel(Transform& row, const char* name, Text::Alignment alignment) {
@@ -102,7 +92,7 @@ const ObjectTemplate& DataRowTemplate() {
     return rowTemplate;
 }
 
-/// The pill the title or the waiting notice sits on.
+/// The pill the waiting notice sits on.
 GameObject& AddPill(Transform& parent, const char* name, const char* caption, float fontSize) {
     Image* face = AddImage(parent, name, "Menu/Panel", kPanelColour);
     Text* label =
@@ -148,8 +138,6 @@ void BuildLeaderboardScreen(const ScreenSite& site) {
     Stretch(*root, {0, 0});
     Transform& area = root->transform();
 
-    GameObject& title = AddPill(area, "Title", "LEADERBOARD", 48);
-    Place(title, {0, 1}, {0, 1}, kTitleSize, {24, -16});
     GameObject& loading = AddPill(area, "Loading", "LOADING...", 40);
     Place(loading, {0.5f, 0.5f}, {0.5f, 0.5f}, {480, 110}, {0, 0});
 
@@ -160,10 +148,6 @@ void BuildLeaderboardScreen(const ScreenSite& site) {
     Stretch(*rows, {20, 20});
     board->gameObject().SetActive(false);
     auto* layout = root->AddComponent<OrientationLayout>();
-    layout->entries.push_back(
-        {RectTransform::Of(title),
-         {{0, 1}, {0, 1}, {24, -16}},
-         {{0.5f, 1}, {0.5f, 1}, {0, -(UiBuilder::kStatsHeaderClearance + 8)}}});
     layout->entries.push_back({RectTransform::Of(board->gameObject()), BoardPlacement(kBoardTop),
                                BoardPlacement(kPortraitBoardTop)});
 
@@ -190,10 +174,10 @@ void BuildLeaderboardScreen(const ScreenSite& site) {
     GameObject& namePanel = shade->gameObject();
     namePanel.SetActive(false);
 
-    Button* back =
-        AddButton(area, "BackButton", "BACK", kBackColour, {0.5f, 0}, {400, 96}, {-220, 68}, 36);
+    // After the shade, so that the way back and the name button stay bright over it.
+    Button* back = ScreenHeading::Add(*root, "LEADERBOARD");
     Button* name = AddButton(area, "AddOrEditNameButton", "EDIT NAME", kNameColour, {0.5f, 0},
-                             {400, 96}, {220, 68}, 36);
+                             {400, 96}, {0, 68}, 36);
 
     auto* ui = root->AddComponent<LeaderboardUI>();
     ui->backendData = &site.backend.backendData;

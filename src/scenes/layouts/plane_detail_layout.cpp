@@ -8,6 +8,7 @@
 #include "game/screens/item_browser.h"
 #include "game/screens/model_stand.h"
 #include "game/screens/plane_detail_ui.h"
+#include "scenes/layouts/screen_heading.h"
 #include "scenes/layouts/ui_builder.h"
 
 namespace aero::PlaneDetailLayout {
@@ -17,18 +18,16 @@ using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kCardColour{0.99f, 0.96f, 0.89f};
+constexpr Color kCardColour = UiBuilder::kPanel;
 constexpr Color kPlaqueColour{1.f, 0.76f, 0.18f};
 constexpr Color kPlinthColour{1.f, 1.f, 1.f, 0.45f};
 constexpr Color kTrackColour{0.82f, 0.8f, 0.76f};
-constexpr Color kPrimaryColour{0.98f, 0.55f, 0.12f};
-constexpr Color kSecondaryColour{0.1f, 0.66f, 0.7f};
-constexpr Color kTitleColour = Color::White();
+constexpr Color kPrimaryColour = UiBuilder::kPrimary;
+constexpr Color kSecondaryColour = UiBuilder::kSecondary;
 
-// The body and the header row on it fit the smallest canvas either way round: 978 units across
-// (a tall phone) and 935 high (an ultra-wide window).
+// The body fits the smallest canvas either way round below the screen's heading: 978 units
+// across (a tall phone) and 935 high (an ultra-wide window).
 constexpr Vector2 kBodySize{940.f, 780.f};
-constexpr float kHeaderGap = 16.f;  // between the body and the back button and title above it
 constexpr float kStandWidth = 420.f;
 constexpr float kCardWidth = 500.f;
 constexpr float kInset = 20.f;  // from the card's edges to its content
@@ -76,16 +75,6 @@ constexpr StatRow kRows[] = {
      &PlaneDetailUI::missileRateSlider},
 };
 
-Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
-                  float fontSize) {
-    Image* face = AddImage(parent, name, "Menu/Button", colour, true);
-    Text* label =
-        AddLabel(face->transform(), "Label", caption, fontSize, Text::Alignment::MiddleCenter);
-    label->color = Color::White();
-    Place(label->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-28, -16}, {0, 0});
-    return face->gameObject().AddComponent<Button>();
-}
-
 void AddStatRow(PlaneDetailUI& panel, Transform& card, const StatRow& row, float top) {
     GameObject* line = CreateUIObject(row.name, &card);
     RectTransform& rect =
@@ -124,8 +113,8 @@ Transform& AddStand(const char* screenName, RectTransform& area) {
 
 Button* AddFooterButton(Transform& parent, const char* name, const char* caption, float x,
                         float width, bool primary) {
-    Button* button = AddButton(parent, name, caption, primary ? kPrimaryColour : kSecondaryColour,
-                               primary ? 36.f : 28.f);
+    Button* button = UiBuilder::AddButton(
+        parent, name, caption, primary ? kPrimaryColour : kSecondaryColour, primary ? 36.f : 28.f);
     Place(button->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {width, 90}, {x, kInset});
     return button;
 }
@@ -140,20 +129,10 @@ RectTransform& Build(Transform& canvas, const char* name, const char* title,
     Place(*root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Transform& screen = root->transform();
     ItemBrowser& browser = addBrowser(*root);
+    browser.backButton = ScreenHeading::Add(*root, title);
 
     GameObject* body = CreateUIObject("Body", &screen);
     RectTransform& bodyRect = Place(*body, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, kBodySize, {0, 20});
-
-    // The back button and the title sit on the body, not at the screen's top, so the stats
-    // header across the top right stays clear of them from a tall phone to an ultra-wide window.
-    browser.backButton = AddButton(bodyRect, "BackButton", "BACK", kSecondaryColour, 32);
-    Place(browser.backButton->gameObject(), {0, 1}, {0, 1}, {0, 0}, {200, 90}, {0, kHeaderGap});
-    Image* titlePlaque = AddImage(bodyRect, "TitlePlaque", "Menu/Button", kPrimaryColour);
-    Place(titlePlaque->gameObject(), {0, 1}, {0, 1}, {0, 0}, {460, 90}, {220, kHeaderGap});
-    Text* heading =
-        AddLabel(titlePlaque->transform(), "Title", title, 46, Text::Alignment::MiddleCenter);
-    heading->color = kTitleColour;
-    Place(heading->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -16}, {0, 0});
 
     Image* loading = AddImage(bodyRect, "Loading", "Menu/Button", kCardColour);
     Place(loading->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 90}, {0, 60});
@@ -163,9 +142,9 @@ RectTransform& Build(Transform& canvas, const char* name, const char* title,
     browser.loadingAnimation = &loading->gameObject();
 
     // The plaque between the browse buttons, under the stand.
-    browser.lastButton = AddButton(bodyRect, "LastButton", "<", kSecondaryColour, 48);
+    browser.lastButton = UiBuilder::AddButton(bodyRect, "LastButton", "<", kSecondaryColour, 48);
     Place(browser.lastButton->gameObject(), {0, 0}, {0, 0}, {0, 0}, {90, 90}, {0, kInset});
-    browser.nextButton = AddButton(bodyRect, "NextButton", ">", kSecondaryColour, 48);
+    browser.nextButton = UiBuilder::AddButton(bodyRect, "NextButton", ">", kSecondaryColour, 48);
     Place(browser.nextButton->gameObject(), {0, 0}, {0, 0}, {1, 0}, {90, 90},
           {kStandWidth, kInset});
 

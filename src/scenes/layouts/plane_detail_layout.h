@@ -14,11 +14,11 @@ class RectTransform;
 class Text;
 class Transform;
 
-/// The look the plane shop and the inventory share: a body of fixed size at the bottom centre,
-/// narrow and low enough for a portrait phone and an ultra-wide window alike, under a row with
-/// the back button and the screen's title: on the left the model's stand over a name plaque between
-/// the last and next buttons, on the right the info card with the plane's name, description and six
-/// figures with their bars. The screen's own buttons go on the card's `footer`.
+/// The look the plane shop and the inventory share: the menus' heading with the back button and
+/// the screen's title, and a body of fixed size at the bottom centre, narrow and low enough for a
+/// portrait phone and an ultra-wide window alike: on the left the model's stand over a name plaque
+/// between the last and next buttons, on the right the info card with the plane's name,
+/// description and six figures with their bars. The screen's own buttons go on the card's `footer`.
 namespace PlaneDetailLayout {
 
 /// Adds the detail panel's behaviour to the panel's object and returns it.

@@ -24,18 +24,17 @@
 namespace aero {
 namespace {
 
+using UiBuilder::AddButton;
 using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f, 1.f};
+constexpr Color kPanelColour = UiBuilder::kPanel;
 constexpr Color kInkColour = UiBuilder::kInk;
-constexpr Color kStartColour{0.98f, 0.55f, 0.12f};
-constexpr Color kButtonColour{0.1f, 0.66f, 0.7f};
+constexpr Color kStartColour = UiBuilder::kPrimary;
+constexpr Color kButtonColour = UiBuilder::kSecondary;
 constexpr Color kTrackColour{0.82f, 0.8f, 0.76f};
 constexpr Color kFillColour{1.f, 0.7f, 0.1f};
-
-constexpr float kLabelInset = 14.f;
 
 constexpr const char* kInstaUrl = "https://www.instagram.com/";
 constexpr const char* kTwitterUrl = "https://twitter.com/";
@@ -46,17 +45,6 @@ void Stretch(GameObject& object, Vector2 inset) {
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetSizeDelta({-2 * inset.x, -2 * inset.y});
     rect.SetAnchoredPosition({0, 0});
-}
-
-Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
-                  Vector2 anchor, Vector2 size, Vector2 position, float fontSize) {
-    Image* face = AddImage(parent, name, "Menu/Button", colour, true);
-    Place(face->gameObject(), anchor, {0.5f, 0.5f}, size, position);
-    Text* label =
-        AddLabel(face->transform(), "Label", caption, fontSize, Text::Alignment::MiddleCenter);
-    // Room round the caption, so it never touches the button's edge.
-    Stretch(label->gameObject(), {kLabelInset, kLabelInset});
-    return face->gameObject().AddComponent<Button>();
 }
 
 /// A captioned horizontal slider from 0.001 to 1, at 1.
@@ -139,7 +127,8 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, std::shared_ptr<AudioMixer> 
     // the top right on every window shape from portrait to ultra-wide.
     Image* panelFace = AddImage(area, "SettingsPanel", "Menu/Panel", kPanelColour, true);
     GameObject& panel = panelFace->gameObject();
-    Place(panel, {0, 0}, {0, 0}, {740, 540}, {50, 345});
+    // Low enough to stay under the stats header's strip on a 2560 × 1080 screen (935 units).
+    Place(panel, {0, 0}, {0, 0}, {740, 470}, {50, 345});
     Text* title =
         AddLabel(panel.transform(), "Title", "SETTINGS", 44, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {440, 70}, {0, -20});

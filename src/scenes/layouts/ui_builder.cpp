@@ -4,6 +4,7 @@
 
 #include "assets/sprites/ui_sprite_library.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
@@ -49,6 +50,24 @@ Image* AddImage(Transform& parent, const char* name, const char* spriteName, Col
     image->color = colour;
     image->raycastTarget = takesPointers;
     return image;
+}
+
+Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
+                  float fontSize) {
+    Image* face = AddImage(parent, name, "Menu/Button", colour, true);
+    Text* label =
+        AddLabel(face->transform(), "Label", caption, fontSize, Text::Alignment::MiddleCenter);
+    label->color = kCaption;
+    // Room round the caption, so it never touches the button's edge.
+    Place(label->gameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-28, -16}, {0, 0});
+    return face->gameObject().AddComponent<Button>();
+}
+
+Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
+                  Vector2 anchor, Vector2 size, Vector2 position, float fontSize) {
+    Button* button = AddButton(parent, name, caption, colour, fontSize);
+    Place(button->gameObject(), anchor, {0.5f, 0.5f}, size, position);
+    return button;
 }
 
 }  // namespace aero::UiBuilder

@@ -8,6 +8,7 @@
 
 namespace aero {
 
+class Button;
 class GameObject;
 class Image;
 class RectTransform;
@@ -18,6 +19,15 @@ namespace UiBuilder {
 
 /// The dark blue-grey of every label and glyph on the light panels.
 inline constexpr Color kInk{0.16f, 0.18f, 0.24f};
+/// The cream of every panel, card and tile on the menu screens.
+inline constexpr Color kPanel{0.99f, 0.96f, 0.89f};
+/// The warm orange of the main action and of every screen's title plaque.
+inline constexpr Color kPrimary{0.98f, 0.55f, 0.12f};
+/// The teal of the back buttons and the other secondary actions.
+inline constexpr Color kSecondary{0.1f, 0.66f, 0.7f};
+/// Captions on the coloured buttons and plaques: white reads on every button colour.
+inline constexpr Color kCaption = Color::White();
+
 /// The stats header's strip at the top of every menu screen, in canvas units from the top edge:
 /// a screen's own content starts below it.
 inline constexpr float kStatsHeaderClearance = 112.f;
@@ -38,6 +48,14 @@ Text* AddLabel(Transform& parent, const char* name, std::string text, float font
 /// wanting a fill set the type afterwards. It takes pointer events only with `takesPointers`.
 Image* AddImage(Transform& parent, const char* name, const char* spriteName, Color colour,
                 bool takesPointers = false);
+
+/// A new button of the menus' look under `parent`: a rounded `colour` face with a bold white
+/// caption kept clear of its edges. The caller places it.
+Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
+                  float fontSize);
+/// AddButton, centred on `anchor` of its parent at `position` from there.
+Button* AddButton(Transform& parent, const char* name, const char* caption, Color colour,
+                  Vector2 anchor, Vector2 size, Vector2 position, float fontSize);
 
 }  // namespace UiBuilder
 }  // namespace aero
