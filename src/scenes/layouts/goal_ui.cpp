@@ -67,9 +67,11 @@ ScoreRow AddScoreRow(Transform& card, const char* name, const char* caption, flo
     Place(made.target->gameObject(), {1, 0.5f}, {1, 0.5f}, {0, 0.5f}, {kTargetWidth - 10, 56},
           {10, 0});
 
+    // Close under its own caption and well clear of the next row's, so each bar reads as its
+    // caption's.
     made.background = AddImage(rowRect, "BarBG", "Goal/BarTrack", kBarBackColour);
     RectTransform& back =
-        Place(made.background->gameObject(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 44}, {0, 28});
+        Place(made.background->gameObject(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {0, 36}, {0, 50});
     made.bar = AddImage(back, "Bar", "Goal/BarFill", barColour);
     made.bar->type = Image::Type::Filled;
     made.bar->fillMethod = Image::FillMethod::Horizontal;

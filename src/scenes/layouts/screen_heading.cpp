@@ -16,11 +16,9 @@ Button* Add(GameObject& root, const char* title) {
     RectTransform& rect = Place(*row, {0, 1}, {0, 1}, {kBackWidth + kGap + kTitleWidth, kHeight},
                                 {kMargin, -kMargin});
 
-    Button* back =
-        UiBuilder::AddButton(rect, "BackButton", "BACK", UiBuilder::kSecondary, 32);
+    Button* back = UiBuilder::AddButton(rect, "BackButton", "BACK", UiBuilder::kSecondary, 32);
     Place(back->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kBackWidth, kHeight}, {0, 0});
-    Image* plaque =
-        UiBuilder::AddImage(rect, "TitlePlaque", "Menu/Button", UiBuilder::kPrimary);
+    Image* plaque = UiBuilder::AddImage(rect, "TitlePlaque", "Menu/Button", UiBuilder::kPrimary);
     Place(plaque->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kTitleWidth, kHeight},
           {kBackWidth + kGap, 0});
     Text* caption =

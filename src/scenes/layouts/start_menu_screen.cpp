@@ -88,11 +88,19 @@ constexpr ScreenLink kScreenLinks[] = {
 constexpr Vector2 kLinkSize{300, 84};
 constexpr float kLinkGap = 14.f;
 
+/// Where the settings panel opens: above its own button at the bottom-left in landscape; in
+/// portrait above the screen links, over the parked plane, which it may hide while open.
+constexpr Vector2 kPanelCorner{50, 345};
+constexpr Vector2 kPortraitPanelCorner{50, 660};
+
 /// The buttons to the other menu screens: a column in the bottom-right corner in landscape, right
 /// of START and under the goal panel; in portrait, where START fills the bottom's middle, a
-/// two-by-two block between the open settings panel and the goal panel.
-void AddScreenLinks(GameObject& root) {
+/// two-by-two block just above START, below the parked plane, which it would otherwise cover.
+void AddScreenLinks(GameObject& root, GameObject& settingsPanel) {
     auto* layout = root.AddComponent<OrientationLayout>();
+    layout->entries.push_back({RectTransform::Of(settingsPanel),
+                               {{0, 0}, {0, 0}, kPanelCorner},
+                               {{0, 0}, {0, 0}, kPortraitPanelCorner}});
     const int count = static_cast<int>(std::size(kScreenLinks));
     for (int i = 0; i < count; ++i) {
         const ScreenLink& link = kScreenLinks[i];
@@ -105,7 +113,7 @@ void AddScreenLinks(GameObject& root) {
         layout->entries.push_back(
             {RectTransform::Of(button->gameObject()),
              {{1, 0}, {1, 0}, {-40, 40 + fromBottom}},
-             {{0.5f, 0}, {0.5f, 0}, {column * (kLinkSize.x + kLinkGap) / 2, 930 + row * 110}}});
+             {{0.5f, 0}, {0.5f, 0}, {column * (kLinkSize.x + kLinkGap) / 2, 440 + row * 110}}});
     }
 }
 
@@ -123,12 +131,12 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, std::shared_ptr<AudioMixer> 
     Button* settings = AddButton(area, "SettingsButton", "SETTINGS", kButtonColour, {0, 0},
                                  {260, 100}, {180, 110}, 34);
 
-    // Above its own button at the bottom-left, clear of START below it and of the goal panel at
-    // the top right on every window shape from portrait to ultra-wide.
+    // Clear of START below it and of the goal panel at the top right on every window shape from
+    // portrait to ultra-wide, and low enough to stay under the stats header's strip on a
+    // 2560 × 1080 screen (935 units).
     Image* panelFace = AddImage(area, "SettingsPanel", "Menu/Panel", kPanelColour, true);
     GameObject& panel = panelFace->gameObject();
-    // Low enough to stay under the stats header's strip on a 2560 × 1080 screen (935 units).
-    Place(panel, {0, 0}, {0, 0}, {740, 470}, {50, 345});
+    Place(panel, {0, 0}, {0, 0}, {740, 470}, kPanelCorner);
     Text* title =
         AddLabel(panel.transform(), "Title", "SETTINGS", 44, Text::Alignment::MiddleCenter);
     Place(title->gameObject(), {0.5f, 1}, {0.5f, 1}, {440, 70}, {0, -20});
@@ -156,7 +164,7 @@ StartUI* BuildStartMenu(Transform& startMenuScreen, std::shared_ptr<AudioMixer> 
     panelUI->googlePlayUrl = kGooglePlayUrl;
     panel.SetActive(false);
 
-    AddScreenLinks(*root);
+    AddScreenLinks(*root, panel);
 
     auto* startUI = root->AddComponent<StartUI>();
     startUI->startButton = start;
