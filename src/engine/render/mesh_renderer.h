@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/render/material.h"
+#include "engine/render/render_slot.h"
 
 namespace aero {
 
@@ -19,6 +20,10 @@ class MeshRenderer : public Behaviour {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    friend class RenderRegistry;
+    RenderSlot renderSlot_;
 };
 
 }  // namespace aero

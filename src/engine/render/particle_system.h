@@ -9,6 +9,7 @@
 #include "engine/math/vector3.h"
 #include "engine/render/gradient.h"
 #include "engine/render/material.h"
+#include "engine/render/render_slot.h"
 
 namespace aero {
 
@@ -153,6 +154,8 @@ class ParticleSystem : public Behaviour {
     float rateCarry_ = 0.0f;
     bool playing_ = false;
     bool emitting_ = false;
+    friend class RenderRegistry;
+    RenderSlot renderSlot_;
 };
 
 }  // namespace aero

@@ -36,15 +36,22 @@ void TrailRenderer::OnDisable() {
 
 void TrailRenderer::LateUpdate() {
     double now = gameObject().GetEngine().Clock();
-    while (!points_.empty() && now - points_.front().time >= time) {
-        points_.pop_front();
+    while (first_ < points_.size() && now - points_[first_].time >= time) {
+        ++first_;
+    }
+    if (first_ == points_.size()) {
+        Clear();
     }
     if (!emitting) {
         return;
     }
     Vector3 position = transform().Position();
-    if (points_.empty() ||
+    if (first_ == points_.size() ||
         Vector3::Distance(points_.back().position, position) >= minVertexDistance) {
+        if (points_.size() == points_.capacity() && first_ > 0) {
+            points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(first_));
+            first_ = 0;
+        }
         points_.push_back({position, now});
     }
 }

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 #include "engine/render/material.h"
+#include "engine/render/render_slot.h"
 
 namespace aero {
 
@@ -32,10 +35,13 @@ class TrailRenderer : public Behaviour {
     bool emitting = true;
     std::shared_ptr<Material> sharedMaterial;
 
-    void Clear() { points_.clear(); }
+    void Clear() {
+        points_.clear();
+        first_ = 0;
+    }
     /// Oldest first. The drawn ribbon runs on from the newest point to HeadPosition().
-    const std::deque<Point>& Points() const { return points_; }
-    int PositionCount() const { return static_cast<int>(points_.size()); }
+    std::span<const Point> Points() const { return std::span(points_).subspan(first_); }
+    int PositionCount() const { return static_cast<int>(points_.size() - first_); }
     Vector3 HeadPosition() const;
 
     /// Where a point recorded at `pointTime` lies along the trail at game clock `clock`: 0 at the
@@ -51,7 +57,12 @@ class TrailRenderer : public Behaviour {
     void LateUpdate() override;
 
   private:
-    std::deque<Point> points_;
+    // Expired points stay in front of first_ until the buffer is full, so that a trail allocates
+    // nothing in steady flight, nor when its pooled object comes back.
+    std::vector<Point> points_;
+    std::size_t first_ = 0;
+    friend class RenderRegistry;
+    RenderSlot renderSlot_;
 };
 
 }  // namespace aero
