@@ -17,6 +17,20 @@ void Behaviour::LeavePhase(std::uint8_t phase) {
     gameObject().GetEngine().RefreshPhases(*this);
 }
 
+void Behaviour::SleepUpdate() {
+    if ((asleep_ & kUpdatePhase) == 0) {
+        asleep_ |= kUpdatePhase;
+        gameObject().GetEngine().RefreshPhases(*this);
+    }
+}
+
+void Behaviour::WakeUpdate() {
+    if ((asleep_ & kUpdatePhase) != 0) {
+        asleep_ &= static_cast<std::uint8_t>(~kUpdatePhase);
+        gameObject().GetEngine().RefreshPhases(*this);
+    }
+}
+
 bool Behaviour::IsActiveAndEnabled() const {
     return enabled_ && gameObject().ActiveInHierarchy();
 }

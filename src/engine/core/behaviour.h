@@ -102,6 +102,12 @@ class Behaviour : public Component {
     /// Before the disable of a pool despawn.
     virtual void OnDespawned() {}
 
+    /// Takes it out of the Update walk until WakeUpdate, for an Update that has nothing to do
+    /// until something is asked of the behaviour. Woken, it keeps its place in the order: woken
+    /// by a behaviour that runs before it, it still updates in that frame.
+    void SleepUpdate();
+    void WakeUpdate();
+
   private:
     friend class Engine;
     friend class ObjectPool;
@@ -122,6 +128,7 @@ class Behaviour : public Component {
     bool awaitingActivation_ = false;
     std::uint8_t phases_ = 0;       // the phase walks that hold it
     std::uint8_t idlePhases_ = 0;   // phases whose hook it does not override
+    std::uint8_t asleep_ = 0;       // phases it has left until it wakes
     int order_ = 0;                 // ExecutionOrder(), taken when it joined the frame
     std::uint64_t joinSerial_ = 0;  // 0 until it joins the frame; ties in order go by this
 };

@@ -252,7 +252,9 @@ void Engine::RefreshPhases(Behaviour& behaviour) {
     }
     const bool running = behaviour.started_ && behaviour.enableCalled_;
     const std::uint8_t wanted =
-        running ? static_cast<std::uint8_t>(Behaviour::kAllPhases & ~behaviour.idlePhases_) : 0;
+        running ? static_cast<std::uint8_t>(Behaviour::kAllPhases &
+                                            ~(behaviour.idlePhases_ | behaviour.asleep_))
+                : 0;
     const std::uint8_t changed = wanted ^ behaviour.phases_;
     if (changed == 0) {
         return;

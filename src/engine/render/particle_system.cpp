@@ -66,6 +66,7 @@ void ParticleSystem::PlaySelf() {
     }
     playing_ = true;
     emitting_ = true;
+    WakeUpdate();
     time_ = 0.0f;
     rateCarry_ = 0.0f;
     burstsFired_.assign(emission.bursts.size(), 0);
@@ -121,6 +122,11 @@ void ParticleSystem::Simulate(float deltaTime) {
     if (playing_ && !emitting_ && particles_.empty()) {
         playing_ = false;
     }
+    // Most of a crowd's systems wait for their next shot or explosion; until then an update
+    // would change nothing.
+    if (!playing_ && !emitting_ && particles_.empty()) {
+        SleepUpdate();
+    }
 }
 
 void ParticleSystem::AdvanceEmission(float deltaTime) {
@@ -173,6 +179,7 @@ void ParticleSystem::Emit(int count) {
     if (count <= 0) {
         return;
     }
+    WakeUpdate();
     if (particles_.capacity() < static_cast<std::size_t>(maxParticles)) {
         particles_.reserve(static_cast<std::size_t>(maxParticles));
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -42,6 +43,79 @@ TEST(FrameWalk, OnlyRunningBehavioursThatOverrideAHookAreWalked) {
     EXPECT_LT(std::find(journal.begin(), journal.end(), "a.Update"),
               std::find(journal.begin(), journal.end(), "b.Update"))
         << "coming back keeps its place in the order";
+}
+
+/// Sleeps after each update; `order` places it among the others.
+class Sleeper : public Behaviour {
+  public:
+    std::vector<std::string>* journal = nullptr;
+    std::string name;
+    int order = 0;
+    Sleeper* wakes = nullptr;  // woken from this one's next update
+    bool sleeps = false;
+
+    int ExecutionOrder() const override { return order; }
+    void Wake() { WakeUpdate(); }
+
+  protected:
+    void Update() override {
+        journal->push_back(name);
+        if (wakes != nullptr) {
+            std::exchange(wakes, nullptr)->Wake();
+        }
+        if (sleeps) {
+            SleepUpdate();
+        }
+    }
+};
+
+// A sleeping behaviour leaves the Update walk and, woken, updates just as if it had stayed in it
+// doing nothing: in the same frame when woken by one that runs before it, in the next otherwise.
+TEST(FrameWalk, ASleeperComesBackInItsPlace) {
+    struct Case {
+        const char* waker;  // "early", "late" or "" for between two frames
+        std::vector<std::string> wokenFrame;
+        std::vector<std::string> nextFrame;
+    };
+    const Case cases[] = {
+        {"early", {"early", "sleeper", "late"}, {"early", "late"}},
+        {"late", {"early", "late"}, {"early", "sleeper", "late"}},
+        {"", {"early", "sleeper", "late"}, {"early", "late"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> journal;
+        Engine engine;
+        auto make = [&](const char* name, int order) {
+            auto* b = GameObject::Create(name)->AddComponent<Sleeper>();
+            b->journal = &journal;
+            b->name = name;
+            b->order = order;
+            return b;
+        };
+        Sleeper* late = make("late", 1);
+        Sleeper* sleeper = make("sleeper", 0);
+        Sleeper* early = make("early", -1);
+        sleeper->sleeps = true;
+        engine.Step(kFrame);
+        engine.Step(kFrame);
+        EXPECT_EQ(engine.UpdatingBehaviourCount(), 2u) << c.waker;
+        journal.clear();
+        engine.Step(kFrame);
+        EXPECT_THAT(journal, ElementsAre("early", "late")) << c.waker;
+        if (std::string(c.waker) == "early") {
+            early->wakes = sleeper;
+        } else if (std::string(c.waker) == "late") {
+            late->wakes = sleeper;
+        } else {
+            sleeper->Wake();
+        }
+        journal.clear();
+        engine.Step(kFrame);
+        EXPECT_EQ(journal, c.wokenFrame) << "woken by " << c.waker;
+        journal.clear();
+        engine.Step(kFrame);
+        EXPECT_EQ(journal, c.nextFrame) << "woken by " << c.waker;
+    }
 }
 
 // Type queries -----------------------------------------------------------------------------------
