@@ -1,6 +1,8 @@
 #include "engine/pool/object_pool.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
@@ -62,8 +64,16 @@ void ObjectPool::Despawn(GameObject& instance) {
 }
 
 void ObjectPool::Despawn(GameObject& instance, float delaySeconds) {
-    pending_.push_back(
-        {&instance, instance.Life(), engine_.Clock() + delaySeconds, engine_.FrameCount()});
+    double due = engine_.Clock() + delaySeconds;
+    if (std::isnan(due)) {
+        due = std::numeric_limits<double>::infinity();  // never due, and still ordered
+    }
+    pending_.push_back({&instance, instance.Life(), due, engine_.FrameCount(), requests_++});
+    std::push_heap(pending_.begin(), pending_.end(), DueLater);
+}
+
+bool ObjectPool::DueLater(const PendingDespawn& a, const PendingDespawn& b) {
+    return a.due != b.due ? a.due > b.due : a.order > b.order;
 }
 
 bool ObjectPool::IsSpawned(const GameObject& instance) const {
@@ -104,13 +114,22 @@ void ObjectPool::OnAfterUpdate(float) {
     // Swapped out first: a despawn below may ask for another delayed one.
     std::vector<PendingDespawn> due = std::move(due_);
     due.clear();
-    std::erase_if(pending_, [&](PendingDespawn& p) {
-        if (p.due <= clock + kClockTolerance && p.requestedFrame < frame) {
-            due.push_back(p);
-            return true;
-        }
-        return false;
-    });
+    while (!pending_.empty() && pending_.front().due <= clock + kClockTolerance) {
+        std::pop_heap(pending_.begin(), pending_.end(), DueLater);
+        due.push_back(pending_.back());
+        pending_.pop_back();
+    }
+    // Asked for in this very frame, they wait for the next one.
+    const auto askedNow = std::partition(
+        due.begin(), due.end(), [&](const PendingDespawn& p) { return p.requestedFrame < frame; });
+    for (auto p = askedNow; p != due.end(); ++p) {
+        pending_.push_back(*p);
+        std::push_heap(pending_.begin(), pending_.end(), DueLater);
+    }
+    due.erase(askedNow, due.end());
+    // In the order asked, whenever each fell due.
+    std::sort(due.begin(), due.end(),
+              [](const PendingDespawn& a, const PendingDespawn& b) { return a.order < b.order; });
     for (auto& p : due) {
         GameObject* instance = p.instance.Get();
         if (instance && !instance->IsDestroyed() && instance->Life() == p.life) {

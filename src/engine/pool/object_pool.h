@@ -49,15 +49,20 @@ class ObjectPool : public EngineService {
         std::uint32_t life;
         double due;
         std::uint64_t requestedFrame;
+        std::uint64_t order;  // when it was asked for, among all requests
     };
+    /// The heap's order: soonest due on top, ties in the order asked.
+    static bool DueLater(const PendingDespawn& a, const PendingDespawn& b);
 
     void Notify(GameObject& instance, bool spawned);
 
     Engine& engine_;
     std::unordered_map<ObjectId, Member> members_;
     std::unordered_map<std::uint64_t, std::vector<Ref<GameObject>>> idle_;
+    // A heap, so that a frame looks only at what falls due: a crowd keeps thousands waiting.
     std::vector<PendingDespawn> pending_;
     std::vector<PendingDespawn> due_;  // kept so that steady play allocates nothing
+    std::uint64_t requests_ = 0;
 };
 
 }  // namespace aero

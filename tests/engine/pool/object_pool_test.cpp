@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/recording_behaviour.h"
@@ -72,6 +74,41 @@ TEST(ObjectPool, DelayedDespawnBelongsToTheSpawnItWasAskedFor) {
         engine.Step(kFrame);
     }
     EXPECT_FALSE(pool.IsSpawned(*reused));
+}
+
+class Tagged : public Behaviour {
+  public:
+    int tag = 0;
+    std::vector<int>* returned = nullptr;
+
+  protected:
+    void OnDespawned() override { returned->push_back(tag); }
+};
+
+// Delayed despawns go back in the frame they fall due and, within a frame, in the order asked,
+// whatever order their delays came in.
+TEST(ObjectPool, DelayedDespawnsGoBackWhenDueInTheOrderAsked) {
+    Engine engine;
+    ObjectTemplate recipe("Shot", [](GameObject& root) { root.AddComponent<Tagged>(); });
+    auto& pool = ObjectPool::Current();
+    std::vector<int> returned;
+    // The last two fall due in the same frame as the 0.1 s ones, the last before the others.
+    const float delays[] = {0.5f, 0.1f, 0.3f, 0.1f, 0.5f, 0.2f, 0.095f, 0.09f};
+    for (int i = 0; i < 8; ++i) {
+        auto* tagged = pool.Spawn(recipe, {}, Quaternion::Identity())->GetComponent<Tagged>();
+        tagged->tag = i;
+        tagged->returned = &returned;
+        pool.Despawn(tagged->gameObject(), delays[i]);
+    }
+    std::vector<std::vector<int>> byFrame;
+    for (int frame = 0; frame < 40; ++frame) {
+        engine.Step(kFrame);
+        if (!returned.empty()) {
+            byFrame.push_back(std::exchange(returned, {}));
+        }
+    }
+    EXPECT_THAT(byFrame, ElementsAre(ElementsAre(1, 3, 6, 7), ElementsAre(5), ElementsAre(2),
+                                     ElementsAre(0, 4)));
 }
 
 TEST(ObjectPool, DelayedCallsAndRoutinesDoNotOutliveThePooledLife) {
