@@ -14,15 +14,21 @@
 namespace aero {
 namespace {
 
-/// Whether a disc of `radius` round `point` touches the rect's world box.
-bool Touches(const RectTransform& rect, Vector2 point, float radius) {
-    const auto corners = rect.WorldCorners();
-    const float left = std::min(corners[0].x, corners[2].x) - radius;
-    const float right = std::max(corners[0].x, corners[2].x) + radius;
-    const float bottom = std::min(corners[0].y, corners[2].y) - radius;
-    const float top = std::max(corners[0].y, corners[2].y) + radius;
-    return point.x >= left && point.x <= right && point.y >= bottom && point.y <= top;
-}
+/// A rect's world box grown by `radius` on every side: a plane's centre inside it means the
+/// plane's disc touches the rect.
+struct GrownBox {
+    GrownBox(const RectTransform& rect, float radius) {
+        const auto corners = rect.WorldCorners();
+        left = std::min(corners[0].x, corners[2].x) - radius;
+        right = std::max(corners[0].x, corners[2].x) + radius;
+        bottom = std::min(corners[0].y, corners[2].y) - radius;
+        top = std::max(corners[0].y, corners[2].y) + radius;
+    }
+    bool Contains(Vector2 point) const {
+        return point.x >= left && point.x <= right && point.y >= bottom && point.y <= top;
+    }
+    float left, right, bottom, top;
+};
 
 }  // namespace
 
@@ -67,9 +73,10 @@ void HudClearance::LateUpdate() {
         if (rect == nullptr || !rect->gameObject().ActiveInHierarchy()) {
             continue;
         }
-        const bool covering = std::any_of(planes.begin(), planes.end(), [&](Vector2 point) {
-            return Touches(*rect, point, planeRadius);
-        });
+        // The box once a panel, not once a plane: a crowded sky has dozens on screen.
+        const GrownBox box(*rect, planeRadius);
+        const bool covering = std::any_of(planes.begin(), planes.end(),
+                                          [&](Vector2 point) { return box.Contains(point); });
         const float target = covering ? fadedAlpha : 1.f;
         const float opacity = panel.opacity < target ? std::min(target, panel.opacity + step)
                                                      : std::max(target, panel.opacity - step);
