@@ -22,9 +22,9 @@ RecordingFile::RecordingFile(const std::string& path) : path_(path) {
         const int error = errno;
         ::close(fd_);
         throw UsageError("--record-input: '" + path + "' " +
-                         (error == EWOULDBLOCK ? std::string("is being written by another run")
-                                               : std::string("cannot be locked: ") +
-                                                     std::strerror(error)));
+                         (error == EWOULDBLOCK
+                              ? std::string("is being written by another run")
+                              : std::string("cannot be locked: ") + std::strerror(error)));
     }
     if (::ftruncate(fd_, 0) != 0) {
         const int error = errno;

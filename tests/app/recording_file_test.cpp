@@ -22,9 +22,7 @@ TEST(RecordingFile, ASecondRecorderOfTheSameFileIsRefusedAndTheFirstKeepsItsLine
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path path = dir / "run.jsonl";
-    {
-        std::ofstream(path) << "an older recording, longer than the new one\n";
-    }
+    { std::ofstream(path) << "an older recording, longer than the new one\n"; }
     std::optional<RecordingFile> first(std::in_place, path.string());
     first->Write("{\"frame\":0.5}\n");
     try {
