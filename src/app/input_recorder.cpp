@@ -1,8 +1,9 @@
 #include "app/input_recorder.h"
 
 #include <charconv>
-#include <stdexcept>
+#include <exception>
 #include <system_error>
+#include <utility>
 
 #include "app/headless_run.h"
 #include "engine/core/engine.h"
@@ -44,10 +45,7 @@ const char* PointerName(EventSystem::PointerEventKind kind) {
 }  // namespace
 
 InputRecorder::InputRecorder(Engine& engine, const std::string& path)
-    : engine_(engine), path_(path), out_(path, std::ios::trunc) {
-    if (!out_) {
-        throw UsageError("--record-input: cannot write '" + path + "'");
-    }
+    : engine_(engine), file_(path) {
     engine_.Service<InputSystem>().SetValueObserver(
         [this](double clock, const InputControl& control, Vector2 value) {
             if (!recording_) {
@@ -72,7 +70,12 @@ InputRecorder::InputRecorder(Engine& engine, const std::string& path)
 InputRecorder::~InputRecorder() {
     engine_.Service<InputSystem>().SetValueObserver({});
     engine_.Service<EventSystem>().SetPointerObserver({});
-    out_.flush();
+    // A screen line of a frame that never finished.
+    try {
+        file_.Write(text_);
+    } catch (const std::exception&) {
+        // The run is ending with an error of its own already.
+    }
 }
 
 void InputRecorder::BeforeFrame(double clock) {
@@ -90,19 +93,18 @@ void InputRecorder::AfterFrame(double clock) {
             return;
         }
         recording_ = true;
-        out_ << "{\"frame\":" << Exact(clock) << "}\n";
+        text_ += "{\"frame\":" + Exact(clock) + "}\n";
         WriteScreen(clock);
-        out_.flush();
+        file_.Write(std::exchange(text_, {}));
         return;
     }
-    out_ << "{\"frame\":" << Exact(clock) << Answers() << "}\n";
+    text_ += "{\"frame\":" + Exact(clock) + Answers() + "}\n";
     for (const std::string& line : pending_) {
-        out_ << line << '\n';
+        text_ += line;
+        text_ += '\n';
     }
     pending_.clear();
-    if (!out_) {
-        throw std::runtime_error("--record-input: cannot write '" + path_ + "'");
-    }
+    file_.Write(std::exchange(text_, {}));
 }
 
 std::string InputRecorder::Answers() const {
@@ -121,7 +123,7 @@ void InputRecorder::WriteScreen(double clock) {
     const Vector2 screen = Canvas::ScreenSize();
     screenWidth_ = screen.x;
     screenHeight_ = screen.y;
-    out_ << "{\"t\":" << Exact(clock) << ",\"screen\":" << Pair(screen.x, screen.y) << "}\n";
+    text_ += "{\"t\":" + Exact(clock) + ",\"screen\":" + Pair(screen.x, screen.y) + "}\n";
 }
 
 }  // namespace aero

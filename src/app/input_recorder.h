@@ -1,8 +1,9 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "app/recording_file.h"
 
 namespace aero {
 
@@ -20,8 +21,8 @@ class Engine;
 /// have no text field.
 class InputRecorder {
   public:
-    /// UsageError naming `path` when the file cannot be made; std::runtime_error when a write
-    /// fails.
+    /// UsageError naming `path` when the file cannot be made or another run records into it;
+    /// std::runtime_error when a write fails.
     InputRecorder(Engine& engine, const std::string& path);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;
@@ -38,8 +39,8 @@ class InputRecorder {
     std::string Answers() const;
 
     Engine& engine_;
-    std::string path_;
-    std::ofstream out_;
+    RecordingFile file_;
+    std::string text_;  // what goes out with the frame being run
     bool recording_ = false;
     float screenWidth_ = 0.f;
     float screenHeight_ = 0.f;

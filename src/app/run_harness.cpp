@@ -1,5 +1,9 @@
 #include "app/run_harness.h"
 
+#include <charconv>
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/engine.h"
 #include "engine/net/net_service.h"
 #include "game/flow/game_events.h"
@@ -37,7 +41,15 @@ void RunHarness::AdvanceTo(double clock) {
         engine_.Service<NetService>().PlanNextFrame(
             answers == answers_.end() ? std::vector<std::uint64_t>{} : answers->second);
     }
-    engine_.AdvanceTo(clock);
+    try {
+        engine_.AdvanceTo(clock);
+    } catch (const net::AnswerMissing& missing) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, clock).ptr;
+        throw std::runtime_error("the replay has left its recording at the frame at " +
+                                 std::string(text, end) +
+                                 ", which ran a backend answer: " + missing.what());
+    }
     if (recorder_) {
         recorder_->AfterFrame(clock);
     }

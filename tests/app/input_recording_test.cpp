@@ -19,6 +19,16 @@ int RunHeadlessTo(const std::string& args, const fs::path& out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// An empty folder of this test process's own for one test's files: two runs of the suite on one
+/// build (a loop beside the whole suite, say) must never record into one file or play against
+/// one data folder, and each run starts as a fresh install.
+fs::path OwnDir(const std::string& name) {
+    const fs::path dir = ArtifactDir() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 /// The clocks of a recording's frame lines.
 std::vector<double> FrameClocks(const std::vector<std::string>& recording) {
     std::vector<double> clocks;
@@ -41,7 +51,7 @@ void WritePlayerScript(const fs::path& path) {
 }
 
 TEST(InputRecording, AHeadlessRunRecordedAndReplayedRepeatsItsEventLogExactly) {
-    const fs::path dir = ArtifactDir();
+    const fs::path dir = OwnDir("headless_recording");
     const fs::path recording = dir / "headless_recording.jsonl";
     const fs::path original = dir / "headless_recording_original.log";
     const fs::path replay = dir / "headless_recording_replay.log";
@@ -59,11 +69,14 @@ TEST(InputRecording, AHeadlessRunRecordedAndReplayedRepeatsItsEventLogExactly) {
     EXPECT_EQ(ReadLines(replay), events);
     EXPECT_EQ(FrameClocks(ReadLines(recording)).size(), 90u * 60u)
         << "every frame from the one the game scene loaded at";
+    if (!HasFailure()) {
+        fs::remove_all(dir);
+    }
 }
 
 TEST(InputRecording, AWindowRunOnItsRealClockReplaysHeadlessToTheSameEventLog) {
     ASSERT_TRUE(HaveXvfbRun()) << "xvfb-run is missing: install xvfb and xauth";
-    const fs::path dir = ArtifactDir();
+    const fs::path dir = OwnDir("window_recording");
     const fs::path script = dir / "window_recording_player.jsonl";
     const fs::path recording = dir / "window_recording.jsonl";
     const fs::path original = dir / "window_recording_original.log";
@@ -101,6 +114,9 @@ TEST(InputRecording, AWindowRunOnItsRealClockReplaysHeadlessToTheSameEventLog) {
     EXPECT_EQ(ReadLines(replay), events);
     EXPECT_EQ(ReadLines(rerecording), lines)
         << "the replay ran the same frames, with the same input, pointers and window size";
+    if (!HasFailure()) {
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

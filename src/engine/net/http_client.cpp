@@ -89,12 +89,28 @@ void HttpClient::AwaitAnswers() {
     });
 }
 
-void HttpClient::RunAnswersOf(const std::vector<std::uint64_t>& exchanges) {
+void HttpClient::RunAnswersOf(const std::vector<std::uint64_t>& exchanges,
+                              std::chrono::milliseconds wait) {
+    // Only this thread sends, so an exchange not sent by now never will be: waiting cannot help.
+    for (const std::uint64_t exchange : exchanges) {
+        if (exchange == 0 || exchange > lastExchange_) {
+            throw AnswerMissing("exchange " + std::to_string(exchange) +
+                                " has not been sent (this run has sent " +
+                                std::to_string(lastExchange_) + ")");
+        }
+        if (!unanswered_.contains(exchange)) {
+            throw AnswerMissing("exchange " + std::to_string(exchange) +
+                                " has been answered already");
+        }
+    }
     {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
         std::unique_lock lock(answeredMutex_);
         for (const std::uint64_t exchange : exchanges) {
-            if (unanswered_.contains(exchange)) {
-                answered_.wait(lock, [this, exchange] { return callbacks_.Holds(exchange); });
+            if (!answered_.wait_until(lock, deadline,
+                                      [this, exchange] { return callbacks_.Holds(exchange); })) {
+                throw AnswerMissing("exchange " + std::to_string(exchange) +
+                                    " has no answer after " + std::to_string(wait.count()) + " ms");
             }
         }
     }

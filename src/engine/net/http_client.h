@@ -1,12 +1,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@
 #include "engine/net/request_pool.h"
 
 namespace aero::net {
+
+/// A replay named an answer this run cannot give at that frame.
+struct AnswerMissing : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 struct ClientOptions {
     TransportOptions transport;
@@ -50,8 +57,10 @@ class HttpClient {
     /// Runs the callbacks of the exchanges finished so far; returns how many ran.
     std::size_t RunCallbacks() { return callbacks_.Run(); }
     /// Main thread, for a replay: waits for the answers of the numbered exchanges, then runs
-    /// their callbacks in that order and no others. Numbers not under way are passed over.
-    void RunAnswersOf(const std::vector<std::uint64_t>& exchanges);
+    /// their callbacks in that order and no others. AnswerMissing, before any runs, when one was
+    /// never sent or has run already (the replay has left the recorded run), or when one has no
+    /// answer after `wait`.
+    void RunAnswersOf(const std::vector<std::uint64_t>& exchanges, std::chrono::milliseconds wait);
     /// The numbers of the exchanges whose callbacks the last run ran, in order.
     const std::vector<std::uint64_t>& LastRun() const { return callbacks_.LastRun(); }
     /// Requests sent whose callback has not run yet.

@@ -33,7 +33,7 @@ void NetService::OnFrameStart() {
         return;
     }
     if (plan) {
-        client_->RunAnswersOf(*plan);
+        client_->RunAnswersOf(*plan, kPlannedAnswerWait);
         return;
     }
     if (awaitAnswers_) {

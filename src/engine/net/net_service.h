@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,8 +29,12 @@ class NetService : public EngineService {
     void SetAwaitAnswers(bool await) { awaitAnswers_ = await; }
     bool AwaitsAnswers() const { return awaitAnswers_; }
     /// A replay of a recorded run: the next frame runs the answers of exactly these exchanges
-    /// (numbered as HttpClient numbers them), waiting for them, as the recorded frame did.
+    /// (numbered as HttpClient numbers them), waiting for them, as the recorded frame did. The
+    /// frame throws net::AnswerMissing when one cannot be given.
     void PlanNextFrame(std::vector<std::uint64_t> exchanges) { plan_ = std::move(exchanges); }
+    /// How long a planned frame waits for an answer: longer than any exchange takes, as each
+    /// gives up on a silent server after its timeout, and the embedded server starts first.
+    static constexpr std::chrono::milliseconds kPlannedAnswerWait{60000};
     /// The exchanges whose answers ran at the start of this frame, in order (for a recording).
     std::vector<std::uint64_t> AnsweredThisFrame() const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -229,14 +230,60 @@ TEST(HttpClient, RunAnswersOfRunsExactlyTheNamedExchangesInTheGivenOrder) {
             [&ran, exchange](const HttpResponse&) { ran.push_back(exchange); },
             [&ran, exchange](const NetFailure&) { ran.push_back(exchange); });
     }
-    client.RunAnswersOf({3, 1, 7});  // 7 was never sent: passed over, not waited for
+    client.RunAnswersOf({3, 1}, std::chrono::seconds(30));
     EXPECT_EQ(ran, (std::vector<int>{3, 1}));
     EXPECT_EQ(client.LastRun(), (std::vector<std::uint64_t>{3, 1}));
     EXPECT_EQ(client.Outstanding(), 1);
-    client.RunAnswersOf({});
+    client.RunAnswersOf({}, std::chrono::seconds(30));
     EXPECT_EQ(ran.size(), 2u) << "held back until a frame names it";
-    client.RunAnswersOf({2});
+    client.RunAnswersOf({2}, std::chrono::seconds(30));
     EXPECT_EQ(ran, (std::vector<int>{3, 1, 2}));
+}
+
+TEST(HttpClient, RunAnswersOfRefusesAnAnswerItCannotGiveAndRunsNothingOfThatFrame) {
+    LoopbackBackend backend;
+    HttpClient client;
+    // Exchange 2 goes through the backend source, held shut until the end: it never answers.
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    client.SetBackendSource([&backend, open](std::string&) {
+        open.wait();
+        return backend.Url();
+    });
+    std::vector<int> ran;
+    const std::vector<std::string> urls{backend.Url() + "/healthz", "/healthz",
+                                        backend.Url() + "/healthz"};
+    for (int exchange = 1; exchange <= 3; ++exchange) {
+        client.Send(
+            Post(urls[exchange - 1], nlohmann::json::object()),
+            [&ran, exchange](const HttpResponse&) { ran.push_back(exchange); },
+            [&ran, exchange](const NetFailure&) { ran.push_back(exchange); });
+    }
+    client.RunAnswersOf({1}, std::chrono::seconds(30));
+    ASSERT_EQ(ran, (std::vector<int>{1}));
+
+    struct Case {
+        std::vector<std::uint64_t> plan;
+        std::chrono::milliseconds wait;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{1}, std::chrono::seconds(30), "exchange 1 has been answered already"},
+        {{4}, std::chrono::seconds(30), "exchange 4 has not been sent (this run has sent 3)"},
+        {{3, 2}, std::chrono::milliseconds(200), "exchange 2 has no answer after 200 ms"},
+    };
+    for (const Case& c : cases) {
+        try {
+            client.RunAnswersOf(c.plan, c.wait);
+            ADD_FAILURE() << "no error for: " << c.message;
+        } catch (const AnswerMissing& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        EXPECT_EQ(ran, (std::vector<int>{1})) << "nothing of the refused frame ran: " << c.message;
+    }
+    gate.set_value();
+    client.RunAnswersOf({2, 3}, std::chrono::seconds(30));
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace
