@@ -19,15 +19,15 @@ using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f};
+constexpr Color kPanelColour = UiBuilder::kPanel;
 constexpr Color kRowColour{0.95f, 0.9f, 0.8f};
-constexpr Color kBarBackColour{0.82f, 0.8f, 0.76f};
-constexpr Color kKillColour{0.86f, 0.24f, 0.2f};
-constexpr Color kTimeColour{0.1f, 0.66f, 0.7f};
-constexpr Color kCoinColour{1.f, 0.7f, 0.1f};
+constexpr Color kBarBackColour = UiBuilder::kTrack;
+constexpr Color kKillColour = UiBuilder::kRed;
+constexpr Color kTimeColour = UiBuilder::kSecondary;
+constexpr Color kCoinColour = UiBuilder::kGold;
 constexpr Color kXpColour{0.3f, 0.72f, 0.3f};
 constexpr Color kClosingColour{1.f, 0.76f, 0.18f};
-constexpr Color kButtonColour{0.1f, 0.66f, 0.7f};
+constexpr Color kButtonColour = UiBuilder::kSecondary;
 
 // The size of the goal's score card, so the two read as a pair side by side or stacked.
 constexpr Vector2 kCardSize{680.f, 740.f};

@@ -23,12 +23,12 @@ using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f};
+constexpr Color kPanelColour = UiBuilder::kPanel;
 constexpr Color kBadgeColour{1.f, 0.76f, 0.18f};
-constexpr Color kBarBackColour{0.82f, 0.8f, 0.76f};
-constexpr Color kKillColour{0.86f, 0.24f, 0.2f};
-constexpr Color kTimeColour{0.1f, 0.66f, 0.7f};
-constexpr Color kScoreColour{1.f, 0.7f, 0.1f};
+constexpr Color kBarBackColour = UiBuilder::kTrack;
+constexpr Color kKillColour = UiBuilder::kRed;
+constexpr Color kTimeColour = UiBuilder::kSecondary;
+constexpr Color kScoreColour = UiBuilder::kGold;
 constexpr Color kButtonColour{0.98f, 0.55f, 0.12f};
 
 constexpr Color kTargetColour{0.42f, 0.44f, 0.5f};

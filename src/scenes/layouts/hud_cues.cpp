@@ -23,7 +23,7 @@ using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f};
+constexpr Color kPanelColour = UiBuilder::kPanel;
 // The enemies' own red, so an arrow reads as "an enemy there".
 constexpr Color kMarkerColour{0.93f, 0.2f, 0.16f};
 constexpr Color kGlowColour{0.95f, 0.12f, 0.08f, 0.f};

@@ -21,11 +21,11 @@ using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
 // Opaque: the sea and rocks beneath never show through; HudClearance fades a panel over a plane.
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f};
+constexpr Color kPanelColour = UiBuilder::kPanel;
 constexpr Color kCoinColour = Color::White();  // the icons carry their own colours
 constexpr Color kHeartColour = Color::White();
 constexpr Color kRingColour{0.16f, 0.18f, 0.24f, 0.55f};
-constexpr Color kFillColour{1.f, 0.7f, 0.1f};
+constexpr Color kFillColour = UiBuilder::kGold;
 // Just above the on-screen missile button, from the bottom-right corner.
 constexpr Vector2 kGaugeCentre{-420.f, 590.f};
 constexpr float kGaugeSize = 130.f;

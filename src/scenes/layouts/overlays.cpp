@@ -23,7 +23,7 @@ using UiBuilder::AddImage;
 using UiBuilder::AddLabel;
 using UiBuilder::Place;
 
-constexpr Color kPanelColour{0.99f, 0.96f, 0.89f};
+constexpr Color kPanelColour = UiBuilder::kPanel;
 // The header beneath the screens (order 0): it shows over the menu screens too, and where one
 // of them puts a panel or a modal's shade over the strip, the screen wins. The fly-ins above
 // every screen; notices stay on top (100).

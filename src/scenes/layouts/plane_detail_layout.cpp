@@ -21,7 +21,7 @@ using UiBuilder::Place;
 constexpr Color kCardColour = UiBuilder::kPanel;
 constexpr Color kPlaqueColour{1.f, 0.76f, 0.18f};
 constexpr Color kPlinthColour{1.f, 1.f, 1.f, 0.45f};
-constexpr Color kTrackColour{0.82f, 0.8f, 0.76f};
+constexpr Color kTrackColour = UiBuilder::kTrack;
 constexpr Color kPrimaryColour = UiBuilder::kPrimary;
 constexpr Color kSecondaryColour = UiBuilder::kSecondary;
 

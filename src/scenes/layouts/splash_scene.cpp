@@ -24,7 +24,7 @@ constexpr int kSplashBuildIndex = 0;
 constexpr float kGrowSeconds = 0.5f;
 constexpr Color kBackColour = Color::White();  // the sky gradient carries its own colours
 constexpr Color kTrackColour{0.16f, 0.18f, 0.24f, 0.35f};
-constexpr Color kBarColour{1.f, 0.7f, 0.1f};
+constexpr Color kBarColour = UiBuilder::kGold;
 constexpr int kCurtainSortOrder = 1000;
 
 }  // namespace

@@ -33,8 +33,8 @@ constexpr Color kPanelColour = UiBuilder::kPanel;
 constexpr Color kInkColour = UiBuilder::kInk;
 constexpr Color kStartColour = UiBuilder::kPrimary;
 constexpr Color kButtonColour = UiBuilder::kSecondary;
-constexpr Color kTrackColour{0.82f, 0.8f, 0.76f};
-constexpr Color kFillColour{1.f, 0.7f, 0.1f};
+constexpr Color kTrackColour = UiBuilder::kTrack;
+constexpr Color kFillColour = UiBuilder::kGold;
 
 constexpr const char* kInstaUrl = "https://www.instagram.com/";
 constexpr const char* kTwitterUrl = "https://twitter.com/";

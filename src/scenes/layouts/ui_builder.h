@@ -25,6 +25,12 @@ inline constexpr Color kPanel{0.99f, 0.96f, 0.89f};
 inline constexpr Color kPrimary{0.98f, 0.55f, 0.12f};
 /// The teal of the back buttons and the other secondary actions.
 inline constexpr Color kSecondary{0.1f, 0.66f, 0.7f};
+/// The gold of coins, fills and the missile gauge.
+inline constexpr Color kGold{1.f, 0.7f, 0.1f};
+/// The red of kills and health.
+inline constexpr Color kRed{0.86f, 0.24f, 0.2f};
+/// The grey track behind every bar and slider.
+inline constexpr Color kTrack{0.82f, 0.8f, 0.76f};
 /// Captions on the coloured buttons and plaques: white reads on every button colour.
 inline constexpr Color kCaption = Color::White();
 
