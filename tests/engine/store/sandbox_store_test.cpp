@@ -96,7 +96,7 @@ TEST_F(SandboxStoreTest, BuyAsksThePlayerAndReportsAPurchaseWithASignedReceipt) 
     EXPECT_TRUE(listener.purchases.empty()) << "reported inside the player's click";
     Frames(1);
     ASSERT_EQ(listener.purchases.size(), 1u);
-    const RecordingListener::Purchase& bought = listener.purchases[0];
+    const RecordingListener::Purchase bought = listener.purchases[0];
     EXPECT_EQ(bought.productId, kGems120);
     EXPECT_EQ(bought.transactionId.size(), 32u);
     EXPECT_EQ(bought.receipt.store, "SandboxStore");

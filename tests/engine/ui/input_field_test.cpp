@@ -31,6 +31,9 @@ class InputFieldTest : public UiTest {
         field->onValueChanged.AddListener([this](const std::string& t) { changes.push_back(t); });
         field->onEndEdit.AddListener([this](const std::string& t) { ends.push_back(t); });
     }
+    // The scene is torn down after this fixture's members are gone, and disabling a focused field
+    // ends its edit: end it while the listeners' vectors still exist.
+    ~InputFieldTest() override { field->DeactivateInputField(); }
 
     static constexpr Vector2 kInside{200, 120};
     static constexpr Vector2 kOutside{1500, 900};
