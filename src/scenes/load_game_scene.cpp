@@ -70,9 +70,7 @@ void BuildLoadGameScene(Scene&) {
     // opens over the goal panel.
     BuildGoalUI(ScreenRoot(screens, CanvasID::STARTMENU), ScreenRoot(screens, CanvasID::ENDSCREEN),
                 events, run, GameGoals());
-    // A throw-away site: FillScreens gives each builder its own screen.
-    FillScreens(screens, ScreenSite{ScreenRoot(screens, CanvasID::STARTMENU), events, run,
-                                    engine.Asset<BackendAssets>(), planes});
+    FillScreens(screens, ScreenAssets{events, run, engine.Asset<BackendAssets>(), planes});
     // Over every screen; the fly-ins start from the end screen's values.
     BuildOverlays(events, engine.Asset<BackendAssets>().backendData,
                   ScreenRoot(screens, CanvasID::ENDSCREEN));

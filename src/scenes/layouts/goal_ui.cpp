@@ -29,7 +29,7 @@ constexpr Color kBarBackColour = UiBuilder::kTrack;
 constexpr Color kKillColour = UiBuilder::kRed;
 constexpr Color kTimeColour = UiBuilder::kSecondary;
 constexpr Color kScoreColour = UiBuilder::kGold;
-constexpr Color kButtonColour{0.98f, 0.55f, 0.12f};
+constexpr Color kButtonColour = UiBuilder::kPrimary;
 
 constexpr Color kTargetColour{0.42f, 0.44f, 0.5f};
 // Wide enough for a caption, a seven-digit score and its target on one line, narrow enough for a

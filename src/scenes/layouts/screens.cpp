@@ -18,7 +18,7 @@ std::vector<View> BuildScreens() {
     return views;
 }
 
-void FillScreens(const std::vector<View>& screens, const ScreenSite& assets) {
+void FillScreens(const std::vector<View>& screens, const ScreenAssets& assets) {
 #define AERO_FILL_SCREEN(id, value, canvas, builder)                                 \
     builder(ScreenSite{ScreenRoot(screens, CanvasID::id), assets.events, assets.run, \
                        assets.backend, assets.planes});

@@ -13,6 +13,14 @@ class GameloopData;
 class PlaneDataList;
 class Transform;
 
+/// The scene's shared assets that every screen builder may use.
+struct ScreenAssets {
+    GameEvents& events;
+    GameloopData& run;
+    BackendAssets& backend;
+    const PlaneDataList& planes;
+};
+
 /// What a screen builder is given: its screen's canvas and the scene's shared assets.
 struct ScreenSite {
     Transform& screen;
@@ -31,9 +39,8 @@ AERO_SCREENS(AERO_DECLARE_SCREEN_BUILDER)
 
 /// Creates the root canvas of every full screen in the active scene, in table order.
 std::vector<View> BuildScreens();
-/// Fills each screen of `screens` with its builder, in table order; `assets` gives everything
-/// but the screen itself.
-void FillScreens(const std::vector<View>& screens, const ScreenSite& assets);
+/// Fills each screen of `screens` with its builder, in table order.
+void FillScreens(const std::vector<View>& screens, const ScreenAssets& assets);
 /// The canvas of `id` among `screens`; std::logic_error when none is listed.
 Transform& ScreenRoot(const std::vector<View>& screens, CanvasID id);
 
