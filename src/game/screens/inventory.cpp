@@ -50,8 +50,9 @@ void Inventory::OnEnable() {
 
 void Inventory::SetUpInventory() {
     SetUp();
+    // The wait is over with any answer: an empty inventory must not read as still loading.
+    SetShown(loadingAnimation.Get(), false);
     if (maxIndex > 0) {
-        SetShown(loadingAnimation.Get(), false);
         SetShown(nextButton, true);
         SetShown(lastButton, true);
         ShowCurrent();

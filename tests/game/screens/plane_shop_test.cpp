@@ -245,6 +245,7 @@ TEST_F(PlaneShopTest, OwningNothingGivesTheSnackbarWhoseButtonGoesBack) {
     inventory->SetUpInventory();
     Snackbar& snackbar = *Snackbar::Instance();
     EXPECT_EQ(snackbar.messageText->text, "No item in inventory yet!");
+    EXPECT_FALSE(inventory->loadingAnimation->ActiveSelf()) << "the answer ends the wait";
     Seconds(5);
     ASSERT_TRUE(snackbar.snackObject->ActiveSelf()) << "stays until its button is pressed";
     ASSERT_TRUE(snackbar.button->gameObject().ActiveSelf());
