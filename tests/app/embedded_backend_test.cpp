@@ -12,20 +12,10 @@
 #include "game/plane/plane_catalog.h"
 #include "game/plane/plane_data_file.h"
 #include "scenes/config/game_data.h"
+#include "support/temp_folder.h"
 
 namespace aero::test {
 namespace {
-
-struct Folder {
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "aero-embedded-XXXXXX").string();
-        EXPECT_TRUE(mkdtemp(pattern.data()));
-        path = pattern;
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
 
 /// Sends one request and waits for its callback; the answer's body, or "" on failure.
 std::string Ask(net::HttpClient& client, const std::string& path, const std::string& body,
@@ -53,7 +43,7 @@ std::string Ask(net::HttpClient& client, const std::string& path, const std::str
 }
 
 TEST(EmbeddedBackend, StartsOnFirstUseAndSellsThePlanesOfTheDataFile) {
-    Folder folder;
+    TempFolder folder{"aero-embedded"};
     PlaneDataList planes = PlaneDataFile::Load(GameDataFile("planes.json"));
     planes.orderPlaneData();
     ASSERT_FALSE(planes.listOrderByPowers.empty());
@@ -99,7 +89,7 @@ TEST(EmbeddedBackend, CreditsTheGemsOfReceiptsSignedByTheTrustedStore) {
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
     crypto_sign_keypair(publicKey, secretKey);
-    Folder folder;
+    TempFolder folder{"aero-embedded"};
     auto embedded = std::make_shared<EmbeddedBackend>(folder.path, nullptr);
     embedded->TrustStore(Base64(publicKey, sizeof publicKey),
                          {{"com.quellmoor.aerolancet.Gems_75", 75}});

@@ -17,24 +17,15 @@
 #include "game/flow/gameloop_data.h"
 #include "game/plane/plane_data_file.h"
 #include "scenes/config/game_data.h"
+#include "support/temp_folder.h"
 
 namespace aero::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "aero-e2e-XXXXXX").string();
-        EXPECT_TRUE(mkdtemp(pattern.data()));
-        path = pattern;
-    }
-    ~Folder() { fs::remove_all(path); }
-    fs::path path;
-};
-
 /// One launch as a player in Britain makes it, headless, logging events; its event lines.
-std::vector<nlohmann::json> Launch(const Folder& folder, const std::string& args) {
+std::vector<nlohmann::json> Launch(const TempFolder& folder, const std::string& args) {
     const std::string command = "env LC_ALL=en_GB.UTF-8 LANG=en_GB.UTF-8 " +
                                 std::string(AERO_BINARY) + " --headless --log-events --data-dir " +
                                 folder.path.string() + " " + args + " 2>/dev/null";
@@ -112,7 +103,7 @@ std::vector<int> PlayerMaxHealth(const std::vector<nlohmann::json>& events) {
 /// The server's database of the data folder.
 class Database {
   public:
-    Database(const Folder& folder, bool writable) {
+    Database(const TempFolder& folder, bool writable) {
         const std::string file = (folder.path / "server.db").string();
         EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_,
                                   writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr),
@@ -163,14 +154,14 @@ std::string ReadFile(const fs::path& path) {
 }
 
 /// The device's identifier, as the game keeps it (one line).
-std::string DeviceId(const Folder& folder) {
+std::string DeviceId(const TempFolder& folder) {
     std::ifstream file(folder.path / "device-id");
     std::string id;
     std::getline(file, id);
     return id;
 }
 
-fs::path WriteScript(const Folder& folder, const std::string& text) {
+fs::path WriteScript(const TempFolder& folder, const std::string& text) {
     const fs::path path = folder.path / "script.jsonl";
     std::ofstream(path) << text;
     return path;
@@ -198,7 +189,7 @@ constexpr const char* kBuyTheSecondPlaneAndFlyIt = R"({"t":0,"screen":[1280,720]
 )";
 
 TEST(EndToEnd, ARunSentHomeReachesTheAccountAndABoughtPlaneFliesTheNextRun) {
-    Folder folder;
+    TempFolder folder{"aero-e2e"};
     const std::vector<nlohmann::json> first =
         Launch(folder, "--autoplay-home --seconds 300 --seed 1");
     const Earned earned = SettledRuns(first);
@@ -260,7 +251,7 @@ int ClosedPort() {
 }
 
 TEST(EndToEnd, ARunSettledWhileTheServerIsUnreachableArrivesOnceWhenItIsBack) {
-    Folder folder;
+    TempFolder folder{"aero-e2e"};
     const std::string unreachable = "http://127.0.0.1:" + std::to_string(ClosedPort());
     const Earned earned = SettledRuns(
         Launch(folder, "--backend " + unreachable + " --autoplay-home --seconds 300 --seed 1"));

@@ -164,7 +164,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTest,
 
 TEST(ScreenshotErrors, UnwritablePathFails) {
     ASSERT_TRUE(HaveXvfbRun()) << "xvfb-run is missing: install xvfb and xauth";
-    EXPECT_EQ(RunUnderXvfb("--screenshot /nonexistent-dir/shot.png --frames 1"), 1);
+    const fs::path data = ArtifactDir() / "unwritable_path_data";
+    fs::remove_all(data);
+    EXPECT_EQ(RunUnderXvfb("--screenshot /nonexistent-dir/shot.png --frames 1 --data-dir " +
+                           data.string()),
+              1);
 }
 
 TEST(ExitWhenReady, ExitsOnceTheStartMenuTakesInputAndSaysWhen) {

@@ -11,11 +11,10 @@
 #include "engine/math/quaternion.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
 
 void StepFrames(Engine& engine, int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -152,7 +151,7 @@ TEST(TweenTiming, DelayWaitsAndTheStartValueIsReadWhenTheTweenFirstApplies) {
 }
 
 TEST(TweenLoops, ValuesOverCyclesAndCompletionAfterTheLastLoop) {
-    struct Sample {
+    struct LoopSample {
         int frame;
         float value;
     };
@@ -160,7 +159,7 @@ TEST(TweenLoops, ValuesOverCyclesAndCompletionAfterTheLastLoop) {
         const char* name;
         int loops;
         LoopType type;
-        std::vector<Sample> samples;
+        std::vector<LoopSample> samples;
         int completionFrame;  // -1: never
     };
     const Case cases[] = {
@@ -193,7 +192,7 @@ TEST(TweenLoops, ValuesOverCyclesAndCompletionAfterTheLastLoop) {
                                     completedFrame = static_cast<int>(engine.FrameCount());
                                 });
         int frame = 0;
-        for (const Sample& s : c.samples) {
+        for (const LoopSample& s : c.samples) {
             StepFrames(engine, s.frame - frame);
             frame = s.frame;
             EXPECT_NEAR(value, s.value, 1e-4f) << c.name << " at frame " << s.frame;

@@ -4,6 +4,11 @@
 
 namespace aero::test {
 
+/// One frame of the 60 fps clock that headless runs use.
+inline constexpr double kFrame = 1.0 / 60.0;
+/// A frame length exact in binary, for tests that add up many frames and compare the sum exactly.
+inline constexpr double kBinaryFrame = 1.0 / 64.0;
+
 /// Drives an engine frame by frame on the exact 60 fps clock that headless runs use.
 class FrameClock {
   public:

@@ -11,12 +11,12 @@
 #include "engine/audio/null_audio_backend.h"
 #include "engine/core/engine.h"
 #include "engine/diag/log.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
 
 // A binary fraction, so frame clocks add up exactly.
-constexpr double kFrame = 1.0 / 64.0;
 
 std::shared_ptr<AudioClip> Clip(std::string name, double seconds) {
     auto frames = static_cast<std::size_t>(std::lround(seconds * AudioClip::kDefaultFrequency));
@@ -42,7 +42,7 @@ class AudioSourceTest : public ::testing::Test {
     NullAudioBackend& Null() { return *engine.Service<AudioSystem>().NullBackend(); }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
-            engine.Step(kFrame);
+            engine.Step(kBinaryFrame);
         }
     }
 
@@ -92,15 +92,15 @@ TEST_F(AudioSourceTest, VoicesEndAfterClipLengthOverPitch) {
         GameObject* object = GameObject::Create("source");
         auto* source = object->AddComponent<AudioSource>();
         auto& null = *fresh.Service<AudioSystem>().NullBackend();
-        fresh.Step(kFrame);
+        fresh.Step(kBinaryFrame);
         double start = fresh.Clock();
         source->pitch = c.pitch;
         source->PlayOneShot(Clip("clip", c.length));
         for (int i = 1; i < c.framesToEnd; ++i) {
-            fresh.Step(kFrame);
+            fresh.Step(kBinaryFrame);
         }
         EXPECT_TRUE(source->IsPlaying()) << "length " << c.length << ", pitch " << c.pitch;
-        fresh.Step(kFrame);
+        fresh.Step(kBinaryFrame);
         EXPECT_FALSE(source->IsPlaying()) << "length " << c.length << ", pitch " << c.pitch;
         ASSERT_EQ(null.Played().size(), 1u);
         NullAudioBackend::Voice voice = null.Played().front();

@@ -9,11 +9,11 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/engine.h"
 #include "engine/random/random.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kFired = 1.0;
 // A default impulse lasts 0.05 + 0.2 + 0.7 s; the recording runs past its end.
 constexpr int kFrames = 72;

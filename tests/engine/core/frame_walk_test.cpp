@@ -10,13 +10,12 @@
 
 #include "engine/core/engine.h"
 #include "recording_behaviour.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
 
 using ::testing::ElementsAre;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 class Quiet : public Behaviour {};  // overrides no per-frame hook
 

@@ -4,14 +4,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "recording_behaviour.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 std::vector<std::string> Only(const std::vector<std::string>& journal, std::string_view hook) {
     std::vector<std::string> out;

@@ -13,14 +13,13 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/trigger_recorder.h"
 #include "recording_behaviour.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 RecordingBehaviour* Recorded(std::vector<std::string>& journal, const std::string& tag,
                              int order = 0, Transform* parent = nullptr) {

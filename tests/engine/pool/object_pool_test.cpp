@@ -9,13 +9,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/recording_behaviour.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
 
 using ::testing::ElementsAre;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 class Bullet : public Behaviour {
   public:

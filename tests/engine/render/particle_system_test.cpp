@@ -8,16 +8,16 @@
 
 #include "engine/core/engine.h"
 #include "engine/random/random.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
 
 // A binary fraction, so frame clocks and emission rates add up exactly.
-constexpr double kFrame = 1.0 / 64.0;
 
 void Advance(Engine& engine, double seconds) {
-    for (long i = std::lround(seconds / kFrame); i > 0; --i) {
-        engine.Step(kFrame);
+    for (long i = std::lround(seconds / kBinaryFrame); i > 0; --i) {
+        engine.Step(kBinaryFrame);
     }
 }
 
@@ -43,7 +43,7 @@ TEST(ParticleSystem, EmissionCounts) {
          [](ParticleSystem& s) {
              s.emission.bursts = {Burst{0.0f, 30}};
          },
-         kFrame, 30},
+         kBinaryFrame, 30},
         {"later burst waits for its time",
          [](ParticleSystem& s) {
              s.emission.bursts = {Burst{0.5f, 12}};
@@ -82,7 +82,7 @@ TEST(ParticleSystem, EmissionCounts) {
              s.maxParticles = 20;
              s.emission.bursts = {Burst{0.0f, 50}};
          },
-         kFrame, 20},
+         kBinaryFrame, 20},
         {"rate over time", [](ParticleSystem& s) { s.emission.rateOverTime = 10.0f; }, 1.0, 10},
         {"emission off",
          [](ParticleSystem& s) {
@@ -137,7 +137,7 @@ TEST(ParticleSystem, StopEndsEmissionAndOptionallyClears) {
         EXPECT_EQ(system.ParticleCount(), 0) << "clear " << clear;
 
         system.Play();
-        Advance(engine, kFrame);
+        Advance(engine, kBinaryFrame);
         EXPECT_EQ(system.ParticleCount(), 10) << "Play starts a fresh cycle; clear " << clear;
     }
 }
@@ -149,7 +149,7 @@ TEST(ParticleSystem, ControlReachesChildSystemsUnlessAskedNotTo) {
     for (ParticleSystem* s : {&parent, &child}) {
         s->emission.bursts = {{0.0f, 4}};
     }
-    Advance(engine, kFrame);
+    Advance(engine, kBinaryFrame);
     ASSERT_EQ(child.ParticleCount(), 4);
 
     parent.Stop(true, false);
@@ -165,7 +165,7 @@ TEST(ParticleSystem, ControlReachesChildSystemsUnlessAskedNotTo) {
     EXPECT_FALSE(child.IsPlaying());
     parent.Play();
     EXPECT_TRUE(child.IsPlaying());
-    Advance(engine, kFrame);
+    Advance(engine, kBinaryFrame);
     parent.Clear();
     EXPECT_EQ(parent.ParticleCount() + child.ParticleCount(), 0);
     EXPECT_TRUE(child.IsPlaying()) << "Clear leaves the state alone";
@@ -175,7 +175,7 @@ TEST(ParticleSystem, DisablingStopsAndClears) {
     Engine engine;
     ParticleSystem& system = MakeSystem();
     system.emission.bursts = {{0.0f, 4}};
-    Advance(engine, kFrame);
+    Advance(engine, kBinaryFrame);
     system.gameObject().SetActive(false);
     EXPECT_EQ(system.ParticleCount(), 0);
     EXPECT_FALSE(system.IsPlaying());
@@ -225,7 +225,7 @@ TEST(ParticleSystem, SimulationSpaceDecidesWhetherParticlesRideAlong) {
         system.emission.bursts = {{0.0f, 1}};
         // Upside down: local gravity must still pull towards world down.
         system.transform().SetEulerAngles({0, 0, 180});
-        Advance(engine, kFrame);
+        Advance(engine, kBinaryFrame);
         system.transform().SetPosition({10, 0, 0});
         Advance(engine, 0.5);
         ASSERT_EQ(system.ParticleCount(), 1);

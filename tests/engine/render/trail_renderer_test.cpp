@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "support/frame_clock.h"
 
 namespace aero::test {
 namespace {
-
-constexpr double kFrame = 1.0 / 64.0;
 
 TrailRenderer& MakeTrail() {
     return *GameObject::Create("tracer")->AddComponent<TrailRenderer>();
@@ -20,7 +19,7 @@ TEST(TrailRenderer, KeepsOnlyPointsYoungerThanItsTime) {
     trail.minVertexDistance = 0.0f;
     for (int frame = 1; frame <= 64; ++frame) {
         trail.transform().SetPosition({static_cast<float>(frame), 0, 0});
-        engine.Step(kFrame);
+        engine.Step(kBinaryFrame);
     }
     // 0.25 s at 64 frames a second: the 16 most recent frames.
     ASSERT_EQ(trail.PositionCount(), 16);
@@ -52,7 +51,7 @@ TEST(TrailRenderer, RecordsOnlyPastTheMinimumDistance) {
         trail.minVertexDistance = c.minVertexDistance;
         for (int frame = 0; frame < 10; ++frame) {
             trail.transform().SetPosition({c.stepPerFrame * static_cast<float>(frame), 0, 0});
-            engine.Step(kFrame);
+            engine.Step(kBinaryFrame);
         }
         EXPECT_EQ(trail.PositionCount(), c.expectedPoints)
             << "step " << c.stepPerFrame << ", min distance " << c.minVertexDistance;
@@ -64,19 +63,19 @@ TEST(TrailRenderer, StopsRecordingWhenNotEmittingAndClearsWhenDisabled) {
     TrailRenderer& trail = MakeTrail();
     trail.time = 1.0f;
     trail.minVertexDistance = 0.0f;
-    engine.Step(kFrame);
+    engine.Step(kBinaryFrame);
     trail.emitting = false;
     for (int frame = 0; frame < 32; ++frame) {
-        engine.Step(kFrame);
+        engine.Step(kBinaryFrame);
     }
     EXPECT_EQ(trail.PositionCount(), 1) << "old points stay until they expire";
     for (int frame = 0; frame < 32; ++frame) {
-        engine.Step(kFrame);
+        engine.Step(kBinaryFrame);
     }
     EXPECT_EQ(trail.PositionCount(), 0);
 
     trail.emitting = true;
-    engine.Step(kFrame);
+    engine.Step(kBinaryFrame);
     ASSERT_EQ(trail.PositionCount(), 1);
     trail.gameObject().SetActive(false);
     EXPECT_EQ(trail.PositionCount(), 0);

@@ -14,12 +14,12 @@
 namespace aero::test {
 namespace {
 
-using Vertex = UiGeometry::Vertex;
+using UiVertex = UiGeometry::Vertex;
 using Method = Image::FillMethod;
 
-constexpr float kEps = 1e-4f;
+constexpr float kUiEps = 1e-4f;
 
-float CoveredArea(const std::vector<Vertex>& v) {
+float CoveredArea(const std::vector<UiVertex>& v) {
     float area = 0.f;
     for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
         const Vector2 a = v[i + 1].position - v[i].position;
@@ -73,20 +73,20 @@ TEST(UiGeometry, FillsCoverTheirAmountFromTheirOrigin) {
         std::ostringstream what;
         what << "method " << static_cast<int>(c.method) << " origin " << c.origin
              << (c.clockwise ? " cw" : " ccw") << " amount " << c.amount;
-        std::vector<Vertex> out;
+        std::vector<UiVertex> out;
         UiGeometry::AppendImage(Filled(c.method, c.origin, c.clockwise, c.amount), rect,
                                 Color::White(), out);
         EXPECT_EQ(out.size() % 3, 0u) << what.str();
-        EXPECT_NEAR(CoveredArea(out) / (rect.width * rect.height), c.amount, kEps) << what.str();
-        for (const Vertex& v : out) {
+        EXPECT_NEAR(CoveredArea(out) / (rect.width * rect.height), c.amount, kUiEps) << what.str();
+        for (const UiVertex& v : out) {
             const Vector2 n{(v.position.x - rect.x) / rect.width,
                             (v.position.y - rect.y) / rect.height};
-            EXPECT_TRUE(n.x >= c.region.XMin() - kEps && n.x <= c.region.XMax() + kEps &&
-                        n.y >= c.region.YMin() - kEps && n.y <= c.region.YMax() + kEps)
+            EXPECT_TRUE(n.x >= c.region.XMin() - kUiEps && n.x <= c.region.XMax() + kUiEps &&
+                        n.y >= c.region.YMin() - kUiEps && n.y <= c.region.YMax() + kUiEps)
                 << what.str() << ": vertex at " << n << " outside " << c.region;
             // The sprite is revealed, not squeezed: uv follows the position over the rect.
-            EXPECT_NEAR(v.uv.x, n.x, kEps) << what.str();
-            EXPECT_NEAR(v.uv.y, n.y, kEps) << what.str();
+            EXPECT_NEAR(v.uv.x, n.x, kUiEps) << what.str();
+            EXPECT_NEAR(v.uv.y, n.y, kUiEps) << what.str();
         }
     }
 }
@@ -117,16 +117,16 @@ TEST(UiGeometry, SlicedCornersKeepTheirBorderSizeAndShrinkWhenTooSmall) {
         ASSERT_NE(it, lines.end()) << rect << ": unexpected grid line at " << position;
         bool known = false;
         for (float expected : it->second) {
-            known = known || std::fabs(expected - uv) < kEps;
+            known = known || std::fabs(expected - uv) < kUiEps;
         }
         EXPECT_TRUE(known) << rect << ": line " << position << " shows uv " << uv;
     };
     for (const Case& c : cases) {
-        std::vector<Vertex> out;
+        std::vector<UiVertex> out;
         UiGeometry::AppendImage(shape, c.rect, Color::White(), out);
         std::set<float> xs;
         std::set<float> ys;
-        for (const Vertex& v : out) {
+        for (const UiVertex& v : out) {
             xs.insert(v.position.x);
             ys.insert(v.position.y);
             expectOnLine(c.xToU, v.position.x, v.uv.x, c.rect);
@@ -134,7 +134,7 @@ TEST(UiGeometry, SlicedCornersKeepTheirBorderSizeAndShrinkWhenTooSmall) {
         }
         EXPECT_EQ(xs.size(), c.xToU.size()) << c.rect;
         EXPECT_EQ(ys.size(), c.yToV.size()) << c.rect;
-        EXPECT_NEAR(CoveredArea(out), c.rect.width * c.rect.height, kEps) << c.rect;
+        EXPECT_NEAR(CoveredArea(out), c.rect.width * c.rect.height, kUiEps) << c.rect;
     }
 }
 
@@ -142,21 +142,21 @@ TEST(UiGeometry, SimpleImagesCoverTheRectOrKeepTheSpriteAspect) {
     const Rect rect{0.f, 0.f, 100.f, 100.f};
     UiGeometry::ImageShape shape;
     shape.spriteSize = {200.f, 100.f};
-    std::vector<Vertex> plain;
+    std::vector<UiVertex> plain;
     UiGeometry::AppendImage(shape, rect, Color::White(), plain);
-    EXPECT_NEAR(CoveredArea(plain), 10000.f, kEps);
+    EXPECT_NEAR(CoveredArea(plain), 10000.f, kUiEps);
 
     shape.preserveAspect = true;
-    std::vector<Vertex> kept;
+    std::vector<UiVertex> kept;
     UiGeometry::AppendImage(shape, rect, Color::White(), kept);
-    EXPECT_NEAR(CoveredArea(kept), 5000.f, kEps);
-    for (const Vertex& v : kept) {
+    EXPECT_NEAR(CoveredArea(kept), 5000.f, kUiEps);
+    for (const UiVertex& v : kept) {
         EXPECT_TRUE(v.position.y == 25.f || v.position.y == 75.f) << v.position;
     }
     // A sliced shape without borders falls back to one quad.
     shape.type = Image::Type::Sliced;
     shape.preserveAspect = false;
-    std::vector<Vertex> sliced;
+    std::vector<UiVertex> sliced;
     UiGeometry::AppendImage(shape, rect, Color::White(), sliced);
     EXPECT_EQ(sliced.size(), 6u);
 }
@@ -195,8 +195,8 @@ TEST(UiGeometry, PlacementFollowsRotatedScaledCorners) {
                           {{30.f, 0.f}, {100.f, 110.f}}};  // outside the rect too
     for (const Case& c : cases) {
         const Vector2 world = placement.Apply(c.local);
-        EXPECT_NEAR(world.x, c.world.x, kEps) << c.local;
-        EXPECT_NEAR(world.y, c.world.y, kEps) << c.local;
+        EXPECT_NEAR(world.x, c.world.x, kUiEps) << c.local;
+        EXPECT_NEAR(world.y, c.world.y, kUiEps) << c.local;
     }
     EXPECT_FALSE(UiGeometry::Placement::FromCorners({0.f, 0.f, 0.f, 10.f}, corners, placement));
 }

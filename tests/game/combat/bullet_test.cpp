@@ -22,6 +22,7 @@
 #include "scenes/config/game_layers.h"
 #include "scenes/templates/projectile_templates.h"
 #include "support/frame_clock.h"
+#include "support/hit_log.h"
 
 namespace aero::test {
 namespace {
@@ -29,24 +30,6 @@ namespace {
 using ::testing::ElementsAre;
 
 constexpr float kFlightRadius = 420.f;  // worldRadius + flyHeight of the stand-in plane
-constexpr double kFrame = 1.0 / 60.0;
-
-/// Health that logs every ReduceHealth it is asked for, accepted or not.
-class HitLog : public Alive {
-  public:
-    std::vector<int> requested;
-    int accepted = 0;
-
-    void ReduceHealth(int damageAmount) override {
-        requested.push_back(damageAmount);
-        Alive::ReduceHealth(damageAmount);
-    }
-
-  protected:
-    void OnDamageRecieved() override { ++accepted; }
-    Routine OnDeathTrail() override { co_return; }
-    void Death() override {}
-};
 
 enum class Kind { Touch, Sweep };
 

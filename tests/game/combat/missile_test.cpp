@@ -18,6 +18,7 @@
 #include "game/combat/alive.h"
 #include "scenes/config/game_layers.h"
 #include "scenes/templates/projectile_templates.h"
+#include "support/hit_log.h"
 
 namespace aero::test {
 namespace {
@@ -26,22 +27,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr double kStep = Engine::kFixedDeltaTime;
-
-/// Health that logs every ReduceHealth it is asked for.
-class HitLog : public Alive {
-  public:
-    std::vector<int> requested;
-
-    void ReduceHealth(int damageAmount) override {
-        requested.push_back(damageAmount);
-        Alive::ReduceHealth(damageAmount);
-    }
-
-  protected:
-    void OnDamageRecieved() override {}
-    Routine OnDeathTrail() override { co_return; }
-    void Death() override {}
-};
 
 /// How a launcher starts the flight: the plane's short SetTarget or the ground launcher's long one.
 enum class Launcher { Plane, Ground };

@@ -24,6 +24,7 @@
 #include "game/plane/plane_data_list.h"
 #include "scenes/config/game_layers.h"
 #include "scenes/templates/plane_models.h"
+#include "support/spawn_probe.h"
 
 namespace aero::test {
 namespace {
@@ -33,20 +34,6 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 using Damage = std::pair<int, int>;  // OnPlayerDamage's maximum and current health
-
-/// Where an effect instance stood when the pool handed it out.
-struct Spawned {
-    Vector3 position;
-    const Transform* parent;
-};
-
-class SpawnProbe : public Behaviour {
-  public:
-    std::vector<Spawned>* log = nullptr;
-
-  protected:
-    void OnSpawned() override { log->push_back({transform().Position(), transform().Parent()}); }
-};
 
 /// The game scene with the player's plane on a 100-health record; its effects and bullets come
 /// from probe templates, and every damage and heal announcement is recorded.

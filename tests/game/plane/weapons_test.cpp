@@ -28,6 +28,7 @@
 #include "scenes/config/game_layers.h"
 #include "scenes/templates/plane_models.h"
 #include "scenes/templates/projectile_templates.h"
+#include "support/spawn_probe.h"
 
 namespace aero::test {
 namespace {
@@ -35,26 +36,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-
-/// One pool spawn of a probe template, as it stood when the pool handed it out.
-struct Spawned {
-    Vector3 position;
-    Quaternion rotation;
-    const Transform* parent;
-    float clock;
-};
-
-/// Logs every spawn of its object into the fixture's list.
-class SpawnProbe : public Behaviour {
-  public:
-    std::vector<Spawned>* log = nullptr;
-
-  protected:
-    void OnSpawned() override {
-        log->push_back(
-            {transform().Position(), transform().Rotation(), transform().Parent(), Time::Now()});
-    }
-};
 
 std::shared_ptr<PlaneData> Record(int guns) {
     auto data = std::make_shared<PlaneData>();
