@@ -94,8 +94,9 @@ struct Ring {
     alignas(32) double offset[kRing][6][4];
     /// Per point: the outer table index and the folded inner index of the first corner (the
     /// last corner's are theirs plus constants), and those of the second and third corners.
-    alignas(16) std::int32_t outer[kRing][3][4];
-    alignas(16) std::int32_t inner[kRing][3][4];
+    /// Unsigned, so that the lookups' address arithmetic needs no sign extension.
+    alignas(16) std::uint32_t outer[kRing][3][4];
+    alignas(16) std::uint32_t inner[kRing][3][4];
     /// Per point and corner: the gradient's byte shuffle word (see Noise).
     alignas(32) std::uint64_t gradient[kRing][4][4];
 };
@@ -178,12 +179,12 @@ struct Simplex {
     auto& gradient = ring.gradient[slot];
 #pragma GCC unroll 4
     for (int n = 0; n < 4; ++n) {
-        const std::int32_t ii = outer[0][n];
+        const std::uint32_t ii = outer[0][n];
         const std::uint8_t* cell = inner + innerIndex[0][n];
         gradient[0][n] = gradientWord[ii + cell[0]];
         gradient[1][n] = gradientWord[outer[1][n] + inner[innerIndex[1][n]]];
         gradient[2][n] = gradientWord[outer[2][n] + inner[innerIndex[2][n]]];
-        gradient[3][n] = gradientWord[ii + 1 + cell[kInnerSide + 1]];
+        gradient[3][n] = gradientWord[ii + 1U + cell[kInnerSide + 1]];
     }
 }
 

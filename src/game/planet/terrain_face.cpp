@@ -1,5 +1,6 @@
 #include "game/planet/terrain_face.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -26,11 +27,10 @@ Vector3 TerrainFace::PointOnUnitSphere(int x, int y) const {
     return pointOnCube.Normalized();
 }
 
-void TerrainFace::FillRow(int y, ShapeWorkspace& workspace) const {
+void TerrainFace::FillRow(int y, float* xs, float* ys, float* zs) const {
     // PointOnUnitSphere four points at a time, each float operation as Vector3 does it.
     using detail::Float4;
     const auto r = static_cast<std::size_t>(resolution);
-    workspace.Reserve(r);
     const float steps = static_cast<float>(resolution - 1);
     const float py = static_cast<float>(y) / steps;
     const Vector3 b = (py - 0.5f) * 2 * axisB;
@@ -52,15 +52,15 @@ void TerrainFace::FillRow(int y, ShapeWorkspace& workspace) const {
             // A vector too short to normalise; only a degenerate face has one.
             for (std::size_t i = 0; i < sizeof(T) / sizeof(float); ++i) {
                 const Vector3 p = PointOnUnitSphere(static_cast<int>(x + i), y);
-                workspace.x[x + i] = p.x;
-                workspace.y[x + i] = p.y;
-                workspace.z[x + i] = p.z;
+                xs[x + i] = p.x;
+                ys[x + i] = p.y;
+                zs[x + i] = p.z;
             }
             return;
         }
-        detail::Store(workspace.x.data() + x, cx / m);
-        detail::Store(workspace.y.data() + x, cy / m);
-        detail::Store(workspace.z.data() + x, cz / m);
+        detail::Store(xs + x, cx / m);
+        detail::Store(ys + x, cy / m);
+        detail::Store(zs + x, cz / m);
     });
 }
 
@@ -86,22 +86,32 @@ void TerrainFace::BeginMesh(bool keepUVs) {
 void TerrainFace::BuildRows(int firstRow, int endRow, MinMax* range,
                             const ColorGenerator* colorGenerator, ShapeWorkspace& workspace) {
     const auto r = static_cast<std::size_t>(resolution);
-    for (int y = firstRow; y < endRow; ++y) {
-        FillRow(y, workspace);
+    // Whole rows at a time, as many as make a batch: the noise loop then runs long enough to
+    // pay for filling and draining its pipeline, while the batch's buffers stay in the cache.
+    const int rowsPerBatch = static_cast<int>(std::max<std::size_t>(1, kBatchPoints / r));
+    for (int y = firstRow; y < endRow; y += rowsPerBatch) {
+        const int rows = std::min(rowsPerBatch, endRow - y);
+        const std::size_t count = static_cast<std::size_t>(rows) * r;
+        workspace.Reserve(count);
+        float* xs = workspace.x.data();
+        float* ys = workspace.y.data();
+        float* zs = workspace.z.data();
+        for (int row = 0; row < rows; ++row) {
+            const std::size_t at = static_cast<std::size_t>(row) * r;
+            FillRow(y + row, xs + at, ys + at, zs + at);
+        }
         const std::size_t first = static_cast<std::size_t>(y) * r;
         if (range) {
-            shapeGenerator->CalculatePointsOnPlanet(workspace.x.data(), workspace.y.data(),
-                                                    workspace.z.data(), r, vertices_.data() + first,
+            shapeGenerator->CalculatePointsOnPlanet(xs, ys, zs, count, vertices_.data() + first,
                                                     *range, workspace);
         }
         if (colorGenerator) {
             float* percent = workspace.elevation.data();
-            colorGenerator->BiomePercentFromPoints(workspace.x.data(), workspace.y.data(),
-                                                   workspace.z.data(), r, percent,
+            colorGenerator->BiomePercentFromPoints(xs, ys, zs, count, percent,
                                                    workspace.scratch.data());
-            Vector2* row = uv_.data() + first;
-            for (std::size_t x = 0; x < r; ++x) {
-                row[x] = {percent[x], 0};
+            Vector2* uv = uv_.data() + first;
+            for (std::size_t n = 0; n < count; ++n) {
+                uv[n] = {percent[n], 0};
             }
         }
     }

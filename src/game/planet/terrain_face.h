@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,8 +60,11 @@ class TerrainFace {
     Vector3 axisB;
 
   private:
-    /// One row of points on the unit sphere into the workspace's coordinate arrays.
-    void FillRow(int y, ShapeWorkspace& workspace) const;
+    /// Points a batch of BuildRows holds at most (one row at least).
+    static constexpr std::size_t kBatchPoints = 2048;
+
+    /// Row y's points on the unit sphere into coordinate arrays of resolution floats.
+    void FillRow(int y, float* xs, float* ys, float* zs) const;
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
