@@ -143,10 +143,13 @@ struct Simplex {
     _mm256_store_pd(ring.v + 4 * slot, c0.v);
     _mm256_store_pd(ring.w + 4 * slot, c0.w);
     const Simplex o = Order(c0);
-    const __m256d offsets[6] = {o.i1, o.j1, o.k1, o.i2, o.j2, o.k2};
-    for (int a = 0; a < 6; ++a) {
-        _mm256_store_pd(ring.offset[slot][a], Offset(offsets[a]));
-    }
+    // Spelt out: as a loop the six masks went through the stack first.
+    _mm256_store_pd(ring.offset[slot][0], Offset(o.i1));
+    _mm256_store_pd(ring.offset[slot][1], Offset(o.j1));
+    _mm256_store_pd(ring.offset[slot][2], Offset(o.k1));
+    _mm256_store_pd(ring.offset[slot][3], Offset(o.i2));
+    _mm256_store_pd(ring.offset[slot][4], Offset(o.j2));
+    _mm256_store_pd(ring.offset[slot][5], Offset(o.k2));
 
     // The outer index ii + offset, and the folded inner index (jj + offset) × 257 + kk + offset.
     const __m128i byte = _mm_set1_epi32(255);
