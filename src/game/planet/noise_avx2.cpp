@@ -88,18 +88,21 @@ constexpr int kLag = 4;
 constexpr int kRing = 16;
 static_assert(2 * kLag < kRing && (kRing & (kRing - 1)) == 0);
 
-struct Ring {
-    alignas(32) double u[kRing * 4], v[kRing * 4], w[kRing * 4];
+/// One group of four points on its way through the steps, its fields side by side so that one
+/// address reaches them all.
+struct alignas(32) Group {
+    double u[4], v[4], w[4];
     /// The second and third corners' offsets (1 or 0) on each axis, from Order.
-    alignas(32) double offset[kRing][6][4];
+    double offset[6][4];
     /// Per point: the outer table index and the folded inner index of the first corner (the
     /// last corner's are theirs plus constants), and those of the second and third corners.
     /// Unsigned, so that the lookups' address arithmetic needs no sign extension.
-    alignas(16) std::uint32_t outer[kRing][3][4];
-    alignas(16) std::uint32_t inner[kRing][3][4];
+    std::uint32_t outer[3][4];
+    std::uint32_t inner[3][4];
     /// Per point and corner: the gradient's byte shuffle word (see Noise).
-    alignas(32) std::uint64_t gradient[kRing][4][4];
+    std::uint64_t gradient[4][4];
 };
+static_assert(sizeof(Group) % 32 == 0);
 
 /// The second and third corners' offsets by the order of the first corner's coordinates.
 struct Simplex {
@@ -121,11 +124,10 @@ struct Simplex {
     return s;
 }
 
-/// First step for the group in `slot`: the first corner and every corner's table indices.
+/// First step for a group: the first corner and every corner's table indices.
 [[gnu::target("avx2"), gnu::always_inline]] inline void Locate(const Scaling& scaling,
                                                                const float* xs, const float* ys,
-                                                               const float* zs, Ring& ring,
-                                                               int slot) {
+                                                               const float* zs, Group& group) {
     const __m256d x = Scaled(xs, scaling.frequency, scaling.x);
     const __m256d y = Scaled(ys, scaling.frequency, scaling.y);
     const __m256d z = Scaled(zs, scaling.frequency, scaling.z);
@@ -139,17 +141,17 @@ struct Simplex {
         _mm256_mul_pd(_mm256_add_pd(_mm256_add_pd(i, j), k), _mm256_set1_pd(Noise::G3));
     const Corner c0{_mm256_sub_pd(x, _mm256_sub_pd(i, t)), _mm256_sub_pd(y, _mm256_sub_pd(j, t)),
                     _mm256_sub_pd(z, _mm256_sub_pd(k, t))};
-    _mm256_store_pd(ring.u + 4 * slot, c0.u);
-    _mm256_store_pd(ring.v + 4 * slot, c0.v);
-    _mm256_store_pd(ring.w + 4 * slot, c0.w);
+    _mm256_store_pd(group.u, c0.u);
+    _mm256_store_pd(group.v, c0.v);
+    _mm256_store_pd(group.w, c0.w);
     const Simplex o = Order(c0);
     // Spelt out: as a loop the six masks went through the stack first.
-    _mm256_store_pd(ring.offset[slot][0], Offset(o.i1));
-    _mm256_store_pd(ring.offset[slot][1], Offset(o.j1));
-    _mm256_store_pd(ring.offset[slot][2], Offset(o.k1));
-    _mm256_store_pd(ring.offset[slot][3], Offset(o.i2));
-    _mm256_store_pd(ring.offset[slot][4], Offset(o.j2));
-    _mm256_store_pd(ring.offset[slot][5], Offset(o.k2));
+    _mm256_store_pd(group.offset[0], Offset(o.i1));
+    _mm256_store_pd(group.offset[1], Offset(o.j1));
+    _mm256_store_pd(group.offset[2], Offset(o.k1));
+    _mm256_store_pd(group.offset[3], Offset(o.i2));
+    _mm256_store_pd(group.offset[4], Offset(o.j2));
+    _mm256_store_pd(group.offset[5], Offset(o.k2));
 
     // The outer index ii + offset, and the folded inner index (jj + offset) × 257 + kk + offset.
     const __m128i byte = _mm_set1_epi32(255);
@@ -159,9 +161,9 @@ struct Simplex {
     const __m128i one = _mm_set1_epi32(1);
     const __m128i row = _mm_set1_epi32(kInnerSide);
     const __m128i base = _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(jj, 8), jj), kk);
-    const auto store = [&ring, slot](int corner, __m128i outer, __m128i innerIndex) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(ring.outer[slot][corner]), outer);
-        _mm_store_si128(reinterpret_cast<__m128i*>(ring.inner[slot][corner]), innerIndex);
+    const auto store = [&group](int corner, __m128i outer, __m128i innerIndex) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(group.outer[corner]), outer);
+        _mm_store_si128(reinterpret_cast<__m128i*>(group.inner[corner]), innerIndex);
     };
     store(0, ii, base);
     store(1, _mm_sub_epi32(ii, Narrow(o.i1)),
@@ -172,14 +174,14 @@ struct Simplex {
                                             _mm_and_si128(Narrow(o.k2), one))));
 }
 
-/// Second step: the sixteen hash lookups of the group in `slot`, plain scalar loads. The last
+/// Second step: the sixteen hash lookups of a group, plain scalar loads. The last
 /// corner sits one step further on every axis than the first, so its indices are the first's
 /// plus constants.
 [[gnu::always_inline]] inline void Hash(const std::uint8_t* inner,
-                                        const std::uint64_t* gradientWord, Ring& ring, int slot) {
-    const auto& outer = ring.outer[slot];
-    const auto& innerIndex = ring.inner[slot];
-    auto& gradient = ring.gradient[slot];
+                                        const std::uint64_t* gradientWord, Group& group) {
+    const auto& outer = group.outer;
+    const auto& innerIndex = group.inner;
+    auto& gradient = group.gradient;
 #pragma GCC unroll 4
     for (int n = 0; n < 4; ++n) {
         const std::uint32_t ii = outer[0][n];
@@ -191,35 +193,34 @@ struct Simplex {
     }
 }
 
-[[gnu::target("avx2")]] inline __m256d StoredOffset(const Ring& ring, int slot, int axis) {
-    return _mm256_load_pd(ring.offset[slot][axis]);
+[[gnu::target("avx2")]] inline __m256d StoredOffset(const Group& group, int axis) {
+    return _mm256_load_pd(group.offset[axis]);
 }
 
-[[gnu::target("avx2")]] inline __m256i Word(const Ring& ring, int slot, int corner) {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(ring.gradient[slot][corner]));
+[[gnu::target("avx2")]] inline __m256i Word(const Group& group, int corner) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(group.gradient[corner]));
 }
 
-/// Last step for the group in `slot`: the four contributions, summed in corner order.
-[[gnu::target("avx2"), gnu::always_inline]] inline void Sum(const Ring& ring, int slot,
+/// Last step for a group: the four contributions, summed in corner order.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Sum(const Group& group,
                                                             const GradientTables& tables,
                                                             float* out) {
-    const Corner c0{_mm256_load_pd(ring.u + 4 * slot), _mm256_load_pd(ring.v + 4 * slot),
-                    _mm256_load_pd(ring.w + 4 * slot)};
+    const Corner c0{_mm256_load_pd(group.u), _mm256_load_pd(group.v), _mm256_load_pd(group.w)};
     const __m256d g3 = _mm256_set1_pd(Noise::G3);
     const __m256d f3 = _mm256_set1_pd(Noise::F3);
     const __m256d half = _mm256_set1_pd(0.5);
-    const Corner c1{_mm256_add_pd(_mm256_sub_pd(c0.u, StoredOffset(ring, slot, 0)), g3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.v, StoredOffset(ring, slot, 1)), g3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.w, StoredOffset(ring, slot, 2)), g3)};
-    const Corner c2{_mm256_add_pd(_mm256_sub_pd(c0.u, StoredOffset(ring, slot, 3)), f3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.v, StoredOffset(ring, slot, 4)), f3),
-                    _mm256_add_pd(_mm256_sub_pd(c0.w, StoredOffset(ring, slot, 5)), f3)};
+    const Corner c1{_mm256_add_pd(_mm256_sub_pd(c0.u, StoredOffset(group, 0)), g3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.v, StoredOffset(group, 1)), g3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.w, StoredOffset(group, 2)), g3)};
+    const Corner c2{_mm256_add_pd(_mm256_sub_pd(c0.u, StoredOffset(group, 3)), f3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.v, StoredOffset(group, 4)), f3),
+                    _mm256_add_pd(_mm256_sub_pd(c0.w, StoredOffset(group, 5)), f3)};
     const Corner c3{_mm256_sub_pd(c0.u, half), _mm256_sub_pd(c0.v, half),
                     _mm256_sub_pd(c0.w, half)};
-    __m256d sum = Contribution(c0, Word(ring, slot, 0), tables);
-    sum = _mm256_add_pd(sum, Contribution(c1, Word(ring, slot, 1), tables));
-    sum = _mm256_add_pd(sum, Contribution(c2, Word(ring, slot, 2), tables));
-    sum = _mm256_add_pd(sum, Contribution(c3, Word(ring, slot, 3), tables));
+    __m256d sum = Contribution(c0, Word(group, 0), tables);
+    sum = _mm256_add_pd(sum, Contribution(c1, Word(group, 1), tables));
+    sum = _mm256_add_pd(sum, Contribution(c2, Word(group, 2), tables));
+    sum = _mm256_add_pd(sum, Contribution(c3, Word(group, 3), tables));
     sum = _mm256_mul_pd(sum, _mm256_set1_pd(kGradientScale));
     _mm_storeu_ps(out, _mm_mul_ps(_mm256_cvtpd_ps(sum), _mm_set1_ps(32.0f)));
 }
@@ -251,23 +252,23 @@ struct Simplex {
     std::copy_n(x + 4 * whole, left, px);
     std::copy_n(y + 4 * whole, left, py);
     std::copy_n(z + 4 * whole, left, pz);
-    Ring ring;
+    Group ring[kRing];
     const auto step = [&](std::ptrdiff_t g) __attribute__((target("avx2"))) {
         if (g < groups) {
-            const int slot = static_cast<int>(g & (kRing - 1));
+            Group& group = ring[g & (kRing - 1)];
             if (g < whole) {
-                Locate(scaling, x + 4 * g, y + 4 * g, z + 4 * g, ring, slot);
+                Locate(scaling, x + 4 * g, y + 4 * g, z + 4 * g, group);
             } else {
-                Locate(scaling, px, py, pz, ring, slot);
+                Locate(scaling, px, py, pz, group);
             }
         }
         const std::ptrdiff_t h = g - kLag;
         if (h >= 0 && h < groups) {
-            Hash(inner, gradientWord, ring, static_cast<int>(h & (kRing - 1)));
+            Hash(inner, gradientWord, ring[h & (kRing - 1)]);
         }
         const std::ptrdiff_t s = h - kLag;
         if (s >= 0) {
-            Sum(ring, static_cast<int>(s & (kRing - 1)), tables, s < whole ? out + 4 * s : last);
+            Sum(ring[s & (kRing - 1)], tables, s < whole ? out + 4 * s : last);
         }
     };
     const std::ptrdiff_t end = groups + 2 * kLag;
@@ -277,9 +278,9 @@ struct Simplex {
     }
     // Every stage busy and no padded group: no tests needed.
     for (; g < whole; ++g) {
-        Locate(scaling, x + 4 * g, y + 4 * g, z + 4 * g, ring, static_cast<int>(g & (kRing - 1)));
-        Hash(inner, gradientWord, ring, static_cast<int>((g - kLag) & (kRing - 1)));
-        Sum(ring, static_cast<int>((g - 2 * kLag) & (kRing - 1)), tables, out + 4 * (g - 2 * kLag));
+        Locate(scaling, x + 4 * g, y + 4 * g, z + 4 * g, ring[g & (kRing - 1)]);
+        Hash(inner, gradientWord, ring[(g - kLag) & (kRing - 1)]);
+        Sum(ring[(g - 2 * kLag) & (kRing - 1)], tables, out + 4 * (g - 2 * kLag));
     }
     for (; g < end; ++g) {
         step(g);
