@@ -98,6 +98,17 @@ void Mesh::AssignTriangles(const std::vector<std::uint32_t>& triangles) {
     ++version_;
 }
 
+void Mesh::SwapVertices(std::vector<Vector3>& vertices, std::vector<Vector3>& normals) {
+    if (vertices.size() != vertices_.size()) {
+        throw std::invalid_argument("mesh '" + name_ + "': swapped vertices must be as many as " +
+                                    std::to_string(vertices_.size()));
+    }
+    CheckPerVertex(normals.size(), "normals");
+    vertices_.swap(vertices);
+    normals_.swap(normals);
+    ++version_;
+}
+
 void Mesh::RecalculateNormals() {
     std::vector<Vector3> sums(vertices_.size());
     for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {

@@ -42,6 +42,12 @@ class Mesh {
     void SetTriangles(std::vector<std::uint32_t> triangles);
     /// SetTriangles from a list the caller keeps, copied into the mesh's own storage.
     void AssignTriangles(const std::vector<std::uint32_t>& triangles);
+    /// Puts vertices and normals of the present vertex count in place of the mesh's own, which
+    /// come back in the arguments; triangles, colours and texture coordinates stay. A surface
+    /// rebuilt over the same grid thus trades two sets of storage, with nothing to copy or check.
+    /// Throws std::invalid_argument, changing nothing, unless vertices has VertexCount() entries
+    /// and normals as many or none.
+    void SwapVertices(std::vector<Vector3>& vertices, std::vector<Vector3>& normals);
 
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }

@@ -41,6 +41,8 @@ void Planet::Initialize() {
     if (meshFilters.empty()) {
         meshFilters.resize(kDirections.size());
     }
+    std::vector<std::unique_ptr<TerrainFace>> previous = std::move(terrainFaces);
+    previous.resize(kDirections.size());
     terrainFaces.clear();
     terrainFaces.resize(kDirections.size());
     for (int i = 0; i < static_cast<int>(kDirections.size()); ++i) {
@@ -57,6 +59,9 @@ void Planet::Initialize() {
             colorSettings->planetMaterial;
         terrainFaces[slot] = std::make_unique<TerrainFace>(shapeGenerator, filter.mesh, resolution,
                                                            kDirections[slot]);
+        if (previous[slot]) {
+            terrainFaces[slot]->TakeOver(*previous[slot]);
+        }
         filter.gameObject().SetActive(FaceShown(i));
     }
 }

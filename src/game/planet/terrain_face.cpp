@@ -72,9 +72,31 @@ void TerrainFace::ConstructMesh() {
     FinishMesh();
 }
 
+bool TerrainFace::MeshUnchanged() const {
+    return meshVersion_ != 0 && mesh->Version() == meshVersion_;
+}
+
+void TerrainFace::TakeOver(TerrainFace& previous) {
+    if (previous.mesh != mesh) {
+        return;
+    }
+    meshVersion_ = previous.meshVersion_;
+    vertices_ = std::move(previous.vertices_);
+    normals_ = std::move(previous.normals_);
+    previous.meshVersion_ = 0;
+}
+
 void TerrainFace::BeginMesh(bool keepUVs) {
     const std::size_t count =
         static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution);
+    // The same grid as last time: the new vertices go into spare storage and are swapped in,
+    // keeping the mesh's triangles (and its coordinates, which the colour pass may replace).
+    swapping_ = MeshUnchanged() && mesh->VertexCount() == count;
+    if (swapping_) {
+        vertices_.resize(count);
+        normals_.resize(count);
+        return;
+    }
     // The mesh's old storage is refilled: a rebuild at the same resolution allocates nothing.
     std::vector<Vector2> uv;
     mesh->ClearInto(vertices_, normals_, uv);
@@ -220,10 +242,15 @@ void TerrainFace::BuildNormalRows(int firstRow, int endRow, ShapeWorkspace& work
 }
 
 void TerrainFace::FinishMesh() {
-    FinishMesh(Triangles(resolution));
+    FinishMesh(swapping_ ? std::vector<std::uint32_t>{} : Triangles(resolution));
 }
 
 void TerrainFace::FinishMesh(const std::vector<std::uint32_t>& triangles) {
+    if (swapping_) {
+        mesh->SwapVertices(vertices_, normals_);
+        meshVersion_ = mesh->Version();
+        return;
+    }
     mesh->Clear();
     mesh->SetVertices(std::move(vertices_));
     mesh->AssignTriangles(triangles);
@@ -235,6 +262,7 @@ void TerrainFace::FinishMesh(const std::vector<std::uint32_t>& triangles) {
     vertices_ = {};
     normals_ = {};
     keptUV_ = {};
+    meshVersion_ = mesh->Version();
 }
 
 void TerrainFace::UpdateUVs(const ColorGenerator& colorGenerator) {
@@ -249,10 +277,14 @@ void TerrainFace::BeginUVs() {
 }
 
 void TerrainFace::FinishUVs() {
+    const bool unchanged = MeshUnchanged();
     if (uv_.size() == mesh->VertexCount()) {
         mesh->SetUV(std::move(uv_));
     }
     uv_ = {};
+    if (unchanged) {
+        meshVersion_ = mesh->Version();
+    }
 }
 
 }  // namespace aero::PlanetGeneration

@@ -48,6 +48,11 @@ class TerrainFace {
     void FinishMesh();
     void FinishUVs();
 
+    /// Takes over what an earlier face of the same mesh kept between builds (its knowledge of
+    /// what the mesh holds and its spare storage), so that a planet initialised again keeps
+    /// rebuilding in place. Does nothing for another mesh.
+    void TakeOver(TerrainFace& previous);
+
     /// The triangle list every face of this resolution shares: per grid cell, (v, v + r + 1,
     /// v + r) and (v, v + 1, v + r + 1).
     static std::vector<std::uint32_t> Triangles(int resolution);
@@ -66,6 +71,14 @@ class TerrainFace {
     /// Row y's points on the unit sphere into coordinate arrays of resolution floats.
     void FillRow(int y, float* xs, float* ys, float* zs) const;
 
+    /// Whether the mesh still holds what this face last gave it: no one else has changed it.
+    bool MeshUnchanged() const;
+
+    /// The mesh's version after this face last changed it; 0: never.
+    std::uint64_t meshVersion_ = 0;
+    /// This build swaps its vertices and normals into the mesh, whose triangles are this grid's
+    /// already; vertices_ and normals_ then keep the mesh's previous ones between builds.
+    bool swapping_ = false;
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> keptUV_;

@@ -73,6 +73,36 @@ TEST(Mesh, ClearIntoHandsTheAttributesBackAndAssignedTrianglesAreChecked) {
     }
 }
 
+TEST(Mesh, SwapVerticesTradesStorageOfTheSameCountAndKeepsTheRest) {
+    Mesh mesh("m");
+    mesh.SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh.SetUV({{0, 0}, {1, 0}, {0, 1}});
+    mesh.SetTriangles({0, 1, 2});
+    std::vector<Vector3> vertices = {{0, 0, 2}, {2, 0, 2}, {0, 2, 2}};
+    std::vector<Vector3> normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    const std::uint64_t version = mesh.Version();
+    mesh.SwapVertices(vertices, normals);
+    EXPECT_EQ(mesh.Vertices(), (std::vector<Vector3>{{0, 0, 2}, {2, 0, 2}, {0, 2, 2}}));
+    EXPECT_EQ(mesh.Normals().size(), 3u);
+    EXPECT_EQ(vertices, (std::vector<Vector3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+    EXPECT_TRUE(normals.empty()) << "the mesh had no normals to hand back";
+    EXPECT_EQ(mesh.Triangles(), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(mesh.UV().size(), 3u);
+    EXPECT_GT(mesh.Version(), version);
+
+    struct Case {
+        std::size_t vertices, normals;
+    };
+    for (const Case c : {Case{2, 0}, Case{4, 4}, Case{3, 2}}) {
+        std::vector<Vector3> v(c.vertices), n(c.normals);
+        EXPECT_THROW(mesh.SwapVertices(v, n), std::invalid_argument)
+            << c.vertices << " vertices, " << c.normals << " normals";
+        EXPECT_EQ(v.size(), c.vertices);
+        EXPECT_EQ(mesh.Vertices()[1], (Vector3{2, 0, 2})) << "a refused swap changes nothing";
+        EXPECT_EQ(mesh.Normals().size(), 3u);
+    }
+}
+
 TEST(Texture2D, StoresEightBitsPerChannelClampedAndRowsFromTheBottom) {
     Texture2D texture(2, 2, "biomes");
     texture.SetPixels(std::vector<Color>{Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1),

@@ -197,6 +197,41 @@ TEST_F(PlanetTest, RebuildsReuseTheFaceObjectsAndAShapeOnlyRebuildKeepsTheBiomeC
     EXPECT_LT(Meshes(planet)[2]->Vertices()[0].Magnitude(), 8.0f) << "rebuilt without autoUpdate";
 }
 
+TEST_F(PlanetTest, RebuildsInPlaceMatchAFreshBuildEvenAfterTheMeshWasChangedInBetween) {
+    Planet& planet = MakePlanet(Layered(), 12);
+    planet.GeneratePlanet();
+    std::vector<const Mesh*> meshes = Meshes(planet);
+    const auto expectFresh = [&](const char* step) {
+        Planet& fresh =
+            MakePlanet(std::make_shared<ShapeSettings>(*planet.shapeSettings), planet.resolution);
+        fresh.GeneratePlanet();
+        for (std::size_t face = 0; face < 6; ++face) {
+            const Mesh& built = *meshes[face];
+            const Mesh& expected = *Meshes(fresh)[face];
+            EXPECT_EQ(built.Vertices(), expected.Vertices()) << step << ", face " << face;
+            EXPECT_EQ(built.Normals(), expected.Normals()) << step << ", face " << face;
+            EXPECT_EQ(built.UV(), expected.UV()) << step << ", face " << face;
+            EXPECT_EQ(built.Triangles(), expected.Triangles()) << step << ", face " << face;
+        }
+    };
+    planet.shapeSettings->planetRadius = 4;
+    planet.GeneratePlanet();
+    expectFresh("the same grid rebuilt");
+    auto& changed = *planet.meshFilters[2]->mesh;
+    changed.SetTriangles({0, 1, 2});
+    changed.SetUV({});
+    planet.GeneratePlanet();
+    expectFresh("a mesh changed by someone else");
+    planet.shapeSettings->planetRadius = 5;
+    planet.autoUpdate = true;
+    planet.OnShapeSettingsUpdated();
+    planet.GeneratePlanet();
+    expectFresh("a shape-only rebuild, then a whole one");
+    planet.resolution = 7;
+    planet.GeneratePlanet();
+    expectFresh("another resolution");
+}
+
 /// Layered() with masked ridges strong enough to overflow: inf times a mask of 0 is NaN, so
 /// where the continents are flat the surface is NaN too, and a build must not skip the layer.
 std::shared_ptr<ShapeSettings> Overflowing() {
