@@ -84,7 +84,10 @@ void PlanetBuild(benchmark::State& state, const std::filesystem::path& shapeFile
     planet->colorSettings = PlanetSettingsFile::LoadColor(dir / "color.json");
     planet->resolution = static_cast<int>(state.range(0));
     planet->buildThreads = static_cast<int>(state.range(1));
-    planet->GeneratePlanet();  // the worker threads started and the buffers grown once
+    // The worker threads started and the buffers grown: the first build fills the meshes, the
+    // second makes the spare storage that every later rebuild swaps with theirs.
+    planet->GeneratePlanet();
+    planet->GeneratePlanet();
     const std::clock_t start = std::clock();
     for (auto _ : state) {
         planet->GeneratePlanet();

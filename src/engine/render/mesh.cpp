@@ -109,6 +109,15 @@ void Mesh::SwapVertices(std::vector<Vector3>& vertices, std::vector<Vector3>& no
     ++version_;
 }
 
+void Mesh::SwapUV(std::vector<Vector2>& uv) {
+    if (uv.size() != vertices_.size()) {
+        throw std::invalid_argument("mesh '" + name_ + "': swapped texture coordinates must be " +
+                                    std::to_string(vertices_.size()));
+    }
+    uv_.swap(uv);
+    ++version_;
+}
+
 void Mesh::RecalculateNormals() {
     std::vector<Vector3> sums(vertices_.size());
     for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {

@@ -48,6 +48,8 @@ class Mesh {
     /// Throws std::invalid_argument, changing nothing, unless vertices has VertexCount() entries
     /// and normals as many or none.
     void SwapVertices(std::vector<Vector3>& vertices, std::vector<Vector3>& normals);
+    /// The same for the texture coordinates alone: uv must have VertexCount() entries.
+    void SwapUV(std::vector<Vector2>& uv);
 
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }

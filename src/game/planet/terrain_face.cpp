@@ -83,6 +83,7 @@ void TerrainFace::TakeOver(TerrainFace& previous) {
     meshVersion_ = previous.meshVersion_;
     vertices_ = std::move(previous.vertices_);
     normals_ = std::move(previous.normals_);
+    uv_ = std::move(previous.uv_);
     previous.meshVersion_ = 0;
 }
 
@@ -277,14 +278,23 @@ void TerrainFace::BeginUVs() {
 }
 
 void TerrainFace::FinishUVs() {
-    const bool unchanged = MeshUnchanged();
-    if (uv_.size() == mesh->VertexCount()) {
+    if (uv_.size() != mesh->VertexCount()) {
+        uv_ = {};
+        return;
+    }
+    if (!MeshUnchanged()) {
         mesh->SetUV(std::move(uv_));
+        uv_ = {};
+        return;
     }
-    uv_ = {};
-    if (unchanged) {
-        meshVersion_ = mesh->Version();
+    // The mesh's old coordinates stay behind as the next build's storage, when they fit.
+    if (mesh->UV().size() == uv_.size()) {
+        mesh->SwapUV(uv_);
+    } else {
+        mesh->SetUV(std::move(uv_));
+        uv_ = {};
     }
+    meshVersion_ = mesh->Version();
 }
 
 }  // namespace aero::PlanetGeneration

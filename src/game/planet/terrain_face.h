@@ -77,7 +77,8 @@ class TerrainFace {
     /// The mesh's version after this face last changed it; 0: never.
     std::uint64_t meshVersion_ = 0;
     /// This build swaps its vertices and normals into the mesh, whose triangles are this grid's
-    /// already; vertices_ and normals_ then keep the mesh's previous ones between builds.
+    /// already; vertices_ and normals_ (and uv_, swapped the same way) then keep the mesh's
+    /// previous ones between builds, so that a rebuild neither allocates nor copies.
     bool swapping_ = false;
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;

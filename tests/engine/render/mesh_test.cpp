@@ -101,6 +101,14 @@ TEST(Mesh, SwapVerticesTradesStorageOfTheSameCountAndKeepsTheRest) {
         EXPECT_EQ(mesh.Vertices()[1], (Vector3{2, 0, 2})) << "a refused swap changes nothing";
         EXPECT_EQ(mesh.Normals().size(), 3u);
     }
+
+    std::vector<Vector2> uv = {{1, 1}, {1, 1}, {1, 1}};
+    mesh.SwapUV(uv);
+    EXPECT_EQ(mesh.UV(), (std::vector<Vector2>{{1, 1}, {1, 1}, {1, 1}}));
+    EXPECT_EQ(uv, (std::vector<Vector2>{{0, 0}, {1, 0}, {0, 1}}));
+    std::vector<Vector2> short_(2);
+    EXPECT_THROW(mesh.SwapUV(short_), std::invalid_argument);
+    EXPECT_EQ(mesh.UV().size(), 3u);
 }
 
 TEST(Texture2D, StoresEightBitsPerChannelClampedAndRowsFromTheBottom) {
