@@ -241,10 +241,12 @@ std::shared_ptr<ShapeSettings> Overflowing() {
 }
 
 TEST_F(PlanetTest, BuildsOnAnyNumberOfThreadsMatchThePointByPointShapeBitForBit) {
+    // Bands of rows that do not divide the face, and whole faces built in several batches.
+    constexpr int r = 71;
     for (const auto& makeShape : {Layered, Overflowing}) {
         std::vector<std::vector<Vector3>> results;
         for (const int threads : {1, 3, 0}) {
-            Planet& planet = MakePlanet(makeShape(), 39);
+            Planet& planet = MakePlanet(makeShape(), r);
             planet.buildThreads = threads;
             planet.GeneratePlanet();
             std::vector<Vector3> all;
@@ -253,14 +255,23 @@ TEST_F(PlanetTest, BuildsOnAnyNumberOfThreadsMatchThePointByPointShapeBitForBit)
             }
             results.push_back(all);
         }
+        ShapeGenerator whole;
+        whole.UpdateSettings(*makeShape());
+        std::vector<Vector3> faces;
+        for (const Vector3 up : Planet::kDirections) {
+            TerrainFace face(whole, std::make_shared<Mesh>(), r, up);
+            face.ConstructMesh();
+            faces.insert(faces.end(), face.mesh->Vertices().begin(), face.mesh->Vertices().end());
+        }
+        results.push_back(faces);
         ShapeGenerator reference;
         reference.UpdateSettings(*makeShape());
         std::size_t v = 0;
         int flat = 0;  // vertices where the first layer masks everything else away
         for (const Vector3 up : Planet::kDirections) {
-            const TerrainFace face(reference, std::make_shared<Mesh>(), 39, up);
-            for (int y = 0; y < 39; ++y) {
-                for (int x = 0; x < 39; ++x, ++v) {
+            const TerrainFace face(reference, std::make_shared<Mesh>(), r, up);
+            for (int y = 0; y < r; ++y) {
+                for (int x = 0; x < r; ++x, ++v) {
                     const Vector3 p = face.PointOnUnitSphere(x, y);
                     flat += reference.noiseFilters[0]->Evaluate(p) == 0.0f;
                     const Vector3 expected = reference.CalculatePointOnPlanet(p);
