@@ -46,10 +46,10 @@ void Seed(Connection& db, long players, long wallets) {
     // Scores spread over 0..999999 with ties; reached in seeding order.
     std::string i64 = d == Dialect::Postgres ? "i::bigint" : "i";
     db.Script(
-        "INSERT INTO board (statistic, account_id, score, neg_score, reached) "
-        "SELECT 'XP', " +
+        "INSERT INTO board (statistic, account_id, score, neg_score, reached, display_name, "
+        "country) SELECT 'XP', " +
         Hex16(d) + ", (" + i64 + " * 7919) % 1000000, -((" + i64 +
-        " * 7919) % 1000000), i "
+        " * 7919) % 1000000), i, 'Pilot ' || i, 'FR' "
         "FROM (" +
         Series(d, players) + ") q");
     for (int level = 0; level < kBoardLevels; ++level) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "server/leaderboard.h"
 #include "server/refusal.h"
 #include "server/secrets.h"
 #include "server/validation.h"
@@ -71,6 +72,7 @@ protocol::LoginAnswer Login(Connection& db, const TitleSettings& title,
         answer.accountId = found.Text(0, 0);
         db.Run("UPDATE accounts SET country = $2 WHERE id = $1",
                {answer.accountId, country.empty() ? SqlParam{nullptr} : SqlParam{country}});
+        CopyProfileToBoard(db, title, answer.accountId);
         db.Run("DELETE FROM sessions WHERE account_id = $1 AND expires_at <= $2",
                {answer.accountId, now});
     }
@@ -111,13 +113,15 @@ std::string Authenticate(Connection& db, const std::string& token, std::int64_t 
     return r.Text(0, 0);
 }
 
-protocol::DisplayNameAnswer SetDisplayName(Connection& db, const std::string& accountId,
+protocol::DisplayNameAnswer SetDisplayName(Connection& db, const TitleSettings& title,
+                                           const std::string& accountId,
                                            const protocol::DisplayNameRequest& request) {
     if (!ValidDisplayName(request.displayName)) {
         throw Refusal(ErrorCode::DisplayNameInvalid,
                       "The name must be 3 to 25 printable characters.");
     }
     db.Run("UPDATE accounts SET display_name = $2 WHERE id = $1", {accountId, request.displayName});
+    CopyProfileToBoard(db, title, accountId);
     return {request.displayName};
 }
 

@@ -25,7 +25,8 @@ std::string SessionKey(const std::string& token);
 /// Refuses a session that was not found or has expired by `now`.
 void CheckSession(bool found, std::int64_t expiresAt, std::int64_t now);
 
-protocol::DisplayNameAnswer SetDisplayName(Connection& db, const std::string& accountId,
+protocol::DisplayNameAnswer SetDisplayName(Connection& db, const TitleSettings& title,
+                                           const std::string& accountId,
                                            const protocol::DisplayNameRequest& request);
 
 /// A checked user name (folded to lower case), e-mail and the password's hash.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <tuple>
 
 #include "server/accounts.h"
@@ -20,73 +19,98 @@ constexpr int kShift = kBoardShift;
 // The whole read in one statement, so a board read costs one round trip: the caller (found by
 // account id, or by session key while the session lasts: an unknown or expired session leaves
 // no caller and an empty window, and the answer says which), the caller's row (or a stand-in
-// scoring -1, below everyone, for a caller who has not posted), the caller's position from one
-// range sum per count level plus the ties ahead at the caller's own score, the board's size from
-// the top level, and the rows of the window on each side of the caller (each with its arrival in
-// the position column, since a union promises no order).
-// Within its level, the caller's bucket ranges up to the end of the bucket one level up; the
-// top level sums every bucket above.
-// The window is clipped at the top and bottom of the board here, and each side is cut to the
-// rows the window shows before it is joined with the accounts: a side is read from the order
-// index alone, so only the rows shown cost an account lookup.
+// scoring -1, below everyone, for a caller who has not posted, whose name and country come from
+// the account), the caller's position from one range sum per count level plus the ties ahead at
+// the caller's own score, the board's size from the top level, and the rows of the window on
+// each side of the caller (each with its arrival in the position column, since a union promises
+// no order). Within its level, the caller's bucket ranges up to the end of the bucket one level
+// up; the top level sums every bucket above.
+// The window is clipped at the top and bottom of the board here, and each side walks the order
+// index for just the rows it shows; the index holds each row's name and country, so a side
+// touches nothing else.
 //
-// On PostgreSQL the row limit is written into the statement, one of a few sizes the server
-// picks, never a value of the request, and the side is cut by numbering its rows: PostgreSQL
-// plans a prepared statement once for any parameter, and with an unknown limit it plans for a
-// tenth of the board and hands the walk to parallel workers. SQLite plans the walk the same for
-// any limit, and numbering the rows would cost it a sort, so there the limit is the cut itself.
+// On PostgreSQL the level sums are one join of the ranges with the counts, and each side is a
+// lateral walk from the clipped caller whose limit is that side's row count: far fewer plan nodes
+// to set up for each read than a subquery per level and per value. SQLite has neither lateral
+// joins nor named columns of a VALUES list, and plans its subqueries cheaply.
 // Parameters: $1 the statistic, $2 the account id or session key, $3 the window's rows, $4 the
 // time a session must outlast.
-std::string WindowSql(Dialect dialect, std::int64_t side, bool bySession) {
+std::string PositionSql(Dialect dialect) {
+    const std::string ties =
+        "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = -me.score AND "
+        "(reached, account_id) < (me.reached, me.id))";
+    auto levelEnd = [](int level) {
+        return "(((me.score >> " + std::to_string(kShift * (level + 1)) + ") + 1) << " +
+               std::to_string(kShift) + ")";
+    };
+    if (dialect == Dialect::Postgres) {
+        // Scores are never negative, so the last range (every top-level bucket) is the total.
+        const std::string kMax = "9223372036854775807";
+        std::string ranges;
+        for (int level = 0; level < kLevels; ++level) {
+            ranges += "(1, " + std::to_string(level) + ", me.score >> " +
+                      std::to_string(kShift * level) + ", " +
+                      (level + 1 < kLevels ? levelEnd(level) : kMax) + "), ";
+        }
+        ranges += "(0, " + std::to_string(kLevels - 1) + ", -" + kMax + ", " + kMax + ")";
+        return "SELECT me.*, CAST(s.ahead + " + ties +
+               " AS BIGINT) AS position, CAST(s.total AS BIGINT) AS total FROM me CROSS JOIN "
+               "LATERAL (SELECT COALESCE(SUM(c.n) FILTER (WHERE r.ahead = 1), 0) AS ahead, "
+               "COALESCE(SUM(c.n) FILTER (WHERE r.ahead = 0), 0) AS total FROM (VALUES " +
+               ranges +
+               ") r(ahead, level, lo, hi) JOIN board_counts c ON c.statistic = $1 AND "
+               "c.level = r.level AND c.bucket > r.lo AND c.bucket < r.hi) s";
+    }
     std::string position;
     for (int level = 0; level < kLevels; ++level) {
-        std::string shift = std::to_string(kShift * level);
-        std::string range = "bucket > (me.score >> " + shift + ")";
+        std::string range = "bucket > (me.score >> " + std::to_string(kShift * level) + ")";
         if (level + 1 < kLevels) {
-            range += " AND bucket < (((me.score >> " + std::to_string(kShift * (level + 1)) +
-                     ") + 1) << " + std::to_string(kShift) + ")";
+            range += " AND bucket < " + levelEnd(level);
         }
         position +=
             "(SELECT COALESCE(SUM(n), 0) FROM board_counts WHERE statistic = $1 AND "
             "level = " +
             std::to_string(level) + " AND " + range + ") + ";
     }
-    position +=
-        "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = -me.score AND "
-        "(reached, account_id) < (me.reached, me.id))";
+    return "SELECT me.*, CAST(" + position + ties +
+           " AS BIGINT) AS position, CAST((SELECT COALESCE(SUM(n), 0) FROM board_counts "
+           "WHERE statistic = $1 AND level = " +
+           std::to_string(kLevels - 1) + ") AS BIGINT) AS total FROM me";
+}
+
+// One side of the window: `which` -1 (ahead, walked upwards) or 1 (behind), `keep` its rows.
+std::string SideSql(Dialect dialect, bool ahead) {
+    std::string which = ahead ? "-1" : "1";
+    std::string cmp = ahead ? "<" : ">";
+    std::string dir = ahead ? " DESC" : "";
+    std::string keep = ahead ? "above" : "below";
+    std::string order = "ORDER BY neg_score" + dir + ", reached" + dir + ", account_id" + dir;
+    std::string columns = "SELECT " + which +
+                          ", w.account_id, -w.neg_score, w.display_name, w.country, w.reached, "
+                          "0, NULL FROM ";
     std::string walk =
-        "SELECT neg_score, reached, account_id FROM board WHERE statistic = $1 AND "
-        "(neg_score, reached, account_id) {cmp} ((SELECT -score FROM me), (SELECT reached FROM "
-        "me), (SELECT id FROM me)) ORDER BY neg_score{dir}, reached{dir}, account_id{dir} LIMIT ";
-    std::string rows =
-        dialect == Dialect::Postgres
-            ? "(SELECT neg_score, reached, account_id, row_number() OVER (ORDER BY "
-              "neg_score{dir}, reached{dir}, account_id{dir}) AS k FROM (" +
-                  walk +
-                  "{limit}) n) w JOIN accounts a ON a.id = w.account_id WHERE w.k <= "
-                  "(SELECT {keep} FROM clip)"
-            : "(" + walk + "(SELECT {keep} FROM clip)) w JOIN accounts a ON a.id = w.account_id";
-    std::string sideTemplate =
-        "SELECT {side}, w.account_id, -w.neg_score, a.display_name, a.country, w.reached, 0, "
-        "NULL FROM " +
-        rows;
-    std::string limit = std::to_string(side);
-    auto sideSql = [&](const char* which, const char* cmp, const char* dir, const char* keep) {
-        std::string out = sideTemplate;
-        for (auto [tag, value] :
-             {std::pair{"{side}", which}, std::pair{"{cmp}", cmp}, std::pair{"{dir}", dir},
-              std::pair{"{keep}", keep}, std::pair{"{limit}", limit.c_str()}}) {
-            for (std::size_t at = out.find(tag); at != std::string::npos; at = out.find(tag)) {
-                out.replace(at, std::string_view(tag).size(), value);
-            }
-        }
-        return out;
-    };
+        "SELECT neg_score, reached, account_id, display_name, country FROM board WHERE "
+        "statistic = $1 AND (neg_score, reached, account_id) " +
+        cmp;
+    if (dialect == Dialect::Postgres) {
+        return columns + "clip CROSS JOIN LATERAL (" + walk +
+               " (-clip.score, clip.reached, clip.id) " + order + " LIMIT clip." + keep + ") w";
+    }
+    return columns + "(" + walk +
+           " ((SELECT -score FROM me), (SELECT reached FROM me), (SELECT id FROM me)) " + order +
+           " LIMIT (SELECT " + keep + " FROM clip)) w";
+}
+
+std::string WindowSql(Dialect dialect, bool bySession) {
     std::string caller = bySession
                              ? "SELECT CASE WHEN s.expires_at > $4 THEN s.account_id END AS id, "
                                "s.expires_at FROM (SELECT 1 AS one) o LEFT JOIN sessions s ON "
                                "s.token_hash = $2"
                              : "SELECT CAST($2 AS TEXT) AS id, CAST(NULL AS BIGINT) AS expires_at";
+    auto fromAccount = [](const char* column) {
+        return std::string("CASE WHEN b.account_id IS NULL THEN (SELECT ") + column +
+               " FROM accounts WHERE id = who.id) ELSE b." + column + " END AS " + column;
+    };
     // want: the rows of the window; first: where it starts before the clip at the top; above,
     // below: the rows it shows on each side of the caller. On PostgreSQL the position is worked
     // out once: inlined, each use of it would sum the counts again. SQLite works it out once
@@ -94,15 +118,12 @@ std::string WindowSql(Dialect dialect, std::int64_t side, bool bySession) {
     std::string once = dialect == Dialect::Postgres ? "MATERIALIZED" : "NOT MATERIALIZED";
     return "WITH who AS (" + caller +
            "), me AS (SELECT who.id, who.expires_at, COALESCE(b.score, -1) AS score, "
-           "COALESCE(b.reached, 0) AS reached, a.display_name, a.country FROM who "
-           "LEFT JOIN accounts a ON a.id = who.id "
-           "LEFT JOIN board b ON b.statistic = $1 AND b.account_id = who.id), "
+           "COALESCE(b.reached, 0) AS reached, " +
+           fromAccount("display_name") + ", " + fromAccount("country") +
+           " FROM who LEFT JOIN board b ON b.statistic = $1 AND b.account_id = who.id), "
            "pos AS " +
-           once + " (SELECT me.*, CAST(" + position +
-           " AS BIGINT) AS position, CAST((SELECT COALESCE(SUM(n), 0) FROM board_counts "
-           "WHERE statistic = $1 AND level = " +
-           std::to_string(kLevels - 1) +
-           ") AS BIGINT) AS total FROM me), "
+           once + " (" + PositionSql(dialect) +
+           "), "
            "span AS (SELECT pos.*, total + CASE WHEN score < 0 THEN 1 ELSE 0 END AS board_rows "
            "FROM pos), "
            "fit AS (SELECT span.*, CASE WHEN id IS NULL THEN 0 WHEN $3 < board_rows THEN $3 "
@@ -115,7 +136,7 @@ std::string WindowSql(Dialect dialect, std::int64_t side, bool bySession) {
            "below FROM cut) "
            "SELECT 0 AS side, id, score, display_name, country, position, total, expires_at "
            "FROM clip UNION ALL " +
-           sideSql("-1", "<", " DESC", "above") + " UNION ALL " + sideSql("1", ">", "", "below");
+           SideSql(dialect, true) + " UNION ALL " + SideSql(dialect, false);
 }
 
 std::int64_t NextReached(Connection& db) {
@@ -173,11 +194,22 @@ std::int64_t PostOne(Connection& db, const std::string& statistic, const std::st
             MoveCounts(db, statistic, &old, score);
             return score;
         }
+        // The account's row stays locked until the post commits, so a change of name or country
+        // either waits for the new row and copies itself into it, or is seen here.
+        SqlResult profile = db.Run(db.Kind() == Dialect::Postgres
+                                       ? "SELECT display_name, country FROM accounts WHERE id = $1 "
+                                         "FOR SHARE"
+                                       : "SELECT display_name, country FROM accounts WHERE id = $1",
+                                   {accountId});
+        auto cell = [&profile](std::size_t col) {
+            return profile.Empty() || profile.IsNull(0, col) ? SqlParam{nullptr}
+                                                             : SqlParam{profile.Text(0, col)};
+        };
         SqlResult inserted = db.Run(
-            "INSERT INTO board (statistic, account_id, score, neg_score, reached) "
-            "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (statistic, account_id) DO NOTHING "
-            "RETURNING score",
-            {statistic, accountId, value, -value, reached});
+            "INSERT INTO board (statistic, account_id, score, neg_score, reached, display_name, "
+            "country) VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (statistic, account_id) "
+            "DO NOTHING RETURNING score",
+            {statistic, accountId, value, -value, reached, cell(0), cell(1)});
         if (!inserted.Empty()) {
             MoveCounts(db, statistic, nullptr, value);
             return value;
@@ -218,37 +250,20 @@ struct Window {
     std::int64_t sessionEnds = 0;
 };
 
-// A window of `rows` rows. Each side reads up to rows - 1 entries: exactly that many up to 31,
-// then 63, 127, ... 1023, so a connection prepares only a few shapes of the statement.
+// A window of `rows` rows: the statement is the same for any size.
 Window ReadWindow(Connection& db, const std::string& statistic, const Reader& reader,
                   std::int64_t rows) {
-    static constexpr std::int64_t kExact = 32;
-    static constexpr int kShapes = kExact + 5;
     // By dialect, then by account (0) or session (1).
     static const auto kSql = [] {
-        std::array<std::array<std::array<std::string, kShapes>, 2>, 2> sql;
+        std::array<std::array<std::string, 2>, 2> sql;
         for (Dialect d : {Dialect::Sqlite, Dialect::Postgres}) {
-            for (int k = 0; k < kShapes; ++k) {
-                std::int64_t side = k < kExact ? k : (kExact << (k - kExact + 1)) - 1;
-                for (int bySession : {0, 1}) {
-                    sql[d == Dialect::Postgres][bySession][k] = WindowSql(d, side, bySession);
-                }
+            for (int bySession : {0, 1}) {
+                sql[d == Dialect::Postgres][bySession] = WindowSql(d, bySession);
             }
         }
         return sql;
     }();
-    std::int64_t side = std::max<std::int64_t>(rows - 1, 0);
-    std::size_t size = static_cast<std::size_t>(side);
-    if (side >= kExact) {
-        size = kExact;
-        while (size < kShapes && (kExact << (size - kExact + 1)) - 1 < side) {
-            ++size;
-        }
-    }
-    if (size >= kShapes) {
-        throw std::invalid_argument("a board window of " + std::to_string(rows) + " rows");
-    }
-    const std::string& sql = kSql[db.Kind() == Dialect::Postgres][reader.bySession][size];
+    const std::string& sql = kSql[db.Kind() == Dialect::Postgres][reader.bySession];
     SqlResult r =
         reader.bySession
             ? db.Run(sql, {statistic, reader.key, std::max<std::int64_t>(rows, 1), reader.now})
@@ -335,6 +350,13 @@ protocol::StatisticsAnswer UpdateStatistics(Connection& db, const TitleSettings&
             {update.statisticName, PostOne(db, update.statisticName, accountId, update.value)});
     }
     return answer;
+}
+
+void CopyProfileToBoard(Connection& db, const TitleSettings& title, const std::string& accountId) {
+    db.Run(
+        "UPDATE board SET (display_name, country) = (SELECT display_name, country FROM accounts "
+        "WHERE id = $2) WHERE statistic = $1 AND account_id = $2",
+        {title.statistic, accountId});
 }
 
 BoardPosition FindPosition(Connection& db, const std::string& statistic,

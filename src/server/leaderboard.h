@@ -25,6 +25,10 @@ protocol::StatisticsAnswer UpdateStatistics(Connection& db, const TitleSettings&
                                             const std::string& accountId,
                                             const protocol::StatisticsRequest& request);
 
+/// Copies the account's display name and country into its board row, which keeps them for the
+/// window's reads; runs in the transaction that changed the account, after the change.
+void CopyProfileToBoard(Connection& db, const TitleSettings& title, const std::string& accountId);
+
 /// The window of rows centred on the caller, clipped at the top and bottom of the board. A
 /// caller with no score yet stands last, with 0, behind everyone who has posted.
 protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& title,

@@ -120,14 +120,24 @@ CREATE TABLE ad_rewards (
 );
 )sql";
 
+// Each board row carries its account's display name and country, and the order index covers
+// them: the rows of a window are then read from the index alone, with no account looked up for
+// each. The copies change in the same transaction as the account (see CopyProfileToBoard).
+const char* kBoardProfiles = R"sql(
+ALTER TABLE board ADD COLUMN display_name TEXT;
+ALTER TABLE board ADD COLUMN country TEXT;
+UPDATE board SET (display_name, country) =
+    (SELECT a.display_name, a.country FROM accounts a WHERE a.id = board.account_id);
+CREATE INDEX board_window ON board (statistic, neg_score, reached, account_id{pg:) INCLUDE (display_name, country}{sqlite:, display_name, country});
+DROP INDEX board_order;
+)sql";
+
 }  // namespace
 
 const std::vector<Migration>& SchemaMigrations() {
     static const std::vector<Migration> kMigrations = {
-        {1, kAccountsAndBoard},
-        {2, kSessionExpiry},
-        {3, kCountsCovered},
-        {4, kReceiptsAndAdRewards},
+        {1, kAccountsAndBoard},     {2, kSessionExpiry}, {3, kCountsCovered},
+        {4, kReceiptsAndAdRewards}, {5, kBoardProfiles},
     };
     return kMigrations;
 }

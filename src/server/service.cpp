@@ -88,8 +88,9 @@ Operation Prepare(const std::string& path, const std::string& body, const std::s
     }
     if (path == p::kDisplayNamePath) {
         auto req = Parse<p::DisplayNameRequest>(body);
-        return {true, true, false, [req](Connection& db, const std::string& account, std::int64_t) {
-                    return nlohmann::json(SetDisplayName(db, account, req));
+        return {true, true, false,
+                [t, req](Connection& db, const std::string& account, std::int64_t) {
+                    return nlohmann::json(SetDisplayName(db, *t, account, req));
                 }};
     }
     if (path == p::kRecoveryPath) {

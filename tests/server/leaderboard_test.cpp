@@ -8,6 +8,7 @@
 
 #include "protocol/messages.h"
 #include "server/accounts.h"
+#include "server/schema.h"
 #include "server/test_backend.h"
 
 namespace aero::server {
@@ -143,8 +144,8 @@ TEST_P(LeaderboardTest, PositionsAgreeWithACountOverManyBuckets) {
         EXPECT_EQ(pos.position, static_cast<std::int64_t>(i));
         EXPECT_EQ(pos.total, 120);
     }
-    // Windows of every shape the read prepares, near the top, in the middle and at the bottom,
-    // against the slice of the counted order.
+    // Windows of several sizes, near the top, in the middle and at the bottom, against the slice
+    // of the counted order.
     TitleSettings wide = title;
     wide.maxLeaderboardRows = 200;
     for (int rows : {1, 2, 10, 33, 64, 130}) {
@@ -166,6 +167,72 @@ TEST_P(LeaderboardTest, PositionsAgreeWithACountOverManyBuckets) {
             }
         }
     }
+}
+
+TEST_P(LeaderboardTest, RowsShowTheCurrentNameAndCountryOfTheirAccounts) {
+    auto post = [&](const std::string& token, int value) {
+        auto r =
+            client_->Post(p::kStatisticsPath,
+                          {{"statistics", {{{"statisticName", "XP"}, {"value", value}}}}}, token);
+        EXPECT_EQ(r.status, 200) << r.body;
+    };
+    // "name/country" for each row of the caller's window.
+    auto rows = [&](const std::string& token) {
+        auto r = client_->Post(p::kLeaderboardPath, {{"statisticName", "XP"}, {"maxResults", 10}},
+                               token);
+        EXPECT_EQ(r.status, 200) << r.body;
+        std::vector<std::string> out;
+        for (const auto& e : r.body.get<p::LeaderboardAnswer>().entries) {
+            const auto& where = e.profile.locations;
+            out.push_back(e.profile.displayName + "/" +
+                          (where.empty() ? "-" : where[0].countryCode));
+        }
+        return out;
+    };
+    // Ann is on the board before she has a name; Cid never posts, so only his account has his.
+    std::string ann = backend_->Login(*client_, "dev-ann", "FR");
+    post(ann, 100);
+    std::string bea = Player("Bea", {50});
+    std::string cid = backend_->Login(*client_, "dev-cid", "DE");
+    client_->Post(p::kDisplayNamePath, {{"displayName", "Cid"}}, cid);
+
+    using V = std::vector<std::string>;
+    EXPECT_EQ(rows(bea), (V{"/FR", "Bea/FR"}));
+    client_->Post(p::kDisplayNamePath, {{"displayName", "Ann"}}, ann);
+    EXPECT_EQ(rows(bea), (V{"Ann/FR", "Bea/FR"})) << "a new name";
+    backend_->Login(*client_, "dev-ann", "GB");
+    EXPECT_EQ(rows(bea), (V{"Ann/GB", "Bea/FR"})) << "a new country at login";
+    backend_->Login(*client_, "dev-ann", "");
+    EXPECT_EQ(rows(bea), (V{"Ann/-", "Bea/FR"})) << "no country at login";
+    EXPECT_EQ(rows(cid), (V{"Ann/-", "Bea/FR", "Cid/DE"})) << "a caller off the board";
+}
+
+TEST_P(LeaderboardTest, AnUpgradedBoardTakesItsNamesFromTheAccounts) {
+    TestDatabase old(GetParam());
+    auto store = old.Open();
+    auto db = store->Open();
+    // The schema before board rows kept their account's name and country.
+    const std::vector<Migration>& all = SchemaMigrations();
+    Migrate(*db, std::vector<Migration>(all.begin(), all.begin() + 4));
+    db->Script(
+        "INSERT INTO accounts (id, custom_id, display_name, country, created_at) VALUES "
+        "('A1', 'dev-a', 'Ann', 'FR', 0), ('B2', 'dev-b', NULL, NULL, 0)");
+    db->Script(
+        "INSERT INTO board (statistic, account_id, score, neg_score, reached) VALUES "
+        "('XP', 'A1', 7, -7, 1), ('XP', 'B2', 3, -3, 2)");
+    db->Script(
+        "INSERT INTO board_counts (statistic, level, bucket, n) VALUES ('XP', 0, 7, 1), "
+        "('XP', 0, 3, 1), ('XP', 1, 0, 2), ('XP', 2, 0, 2), ('XP', 3, 0, 2)");
+    Migrate(*db);
+
+    auto answer = AroundPlayer(*db, TestBackend::TestTitle(), "B2", {"XP", 10});
+    ASSERT_EQ(answer.entries.size(), 2u);
+    EXPECT_EQ(answer.entries[0].accountId, "A1");
+    EXPECT_EQ(answer.entries[0].profile.displayName, "Ann");
+    ASSERT_EQ(answer.entries[0].profile.locations.size(), 1u);
+    EXPECT_EQ(answer.entries[0].profile.locations[0].countryCode, "FR");
+    EXPECT_EQ(answer.entries[1].profile.displayName, "");
+    EXPECT_TRUE(answer.entries[1].profile.locations.empty());
 }
 
 TEST_P(LeaderboardTest, AWellFormedReadStillNeedsALiveSessionFirst) {
