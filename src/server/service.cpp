@@ -7,6 +7,7 @@
 
 #include "protocol/messages.h"
 #include "server/accounts.h"
+#include "server/answer_json.h"
 #include "server/economy.h"
 #include "server/leaderboard.h"
 #include "server/refusal.h"
@@ -30,8 +31,19 @@ struct Operation {
     /// A read whose statements may each see the database as it is when it runs: it needs no
     /// transaction, which saves its two round trips on a remote database.
     bool ownSnapshots = false;
-    std::function<nlohmann::json(Connection&, const std::string& account, std::int64_t now)> run;
+    std::function<std::string(Connection&, const std::string& account, std::int64_t now)> run;
 };
+
+template <typename T>
+std::string Body(const T& answer) {
+    return nlohmann::json(answer).dump();
+}
+
+std::string Body(const p::LeaderboardAnswer& answer) {
+    std::string out;
+    WriteLeaderboardAnswer(answer, out);
+    return out;
+}
 
 ServiceAnswer ErrorOf(ErrorCode code, const std::string& message) {
     nlohmann::json j = p::ErrorAnswer{code, message};
@@ -83,14 +95,14 @@ Operation Prepare(const std::string& path, const std::string& body, const std::s
     if (path == p::kLoginPath) {
         auto req = Parse<p::LoginRequest>(body);
         return {false, true, false, [t, req](Connection& db, const std::string&, std::int64_t now) {
-                    return nlohmann::json(Login(db, *t, req, now));
+                    return Body(Login(db, *t, req, now));
                 }};
     }
     if (path == p::kDisplayNamePath) {
         auto req = Parse<p::DisplayNameRequest>(body);
         return {true, true, false,
                 [t, req](Connection& db, const std::string& account, std::int64_t) {
-                    return nlohmann::json(SetDisplayName(db, *t, account, req));
+                    return Body(SetDisplayName(db, *t, account, req));
                 }};
     }
     if (path == p::kRecoveryPath) {
@@ -98,7 +110,7 @@ Operation Prepare(const std::string& path, const std::string& body, const std::s
         auto credentials = PrepareRecovery(Parse<p::RecoveryRequest>(body));
         return {true, true, false,
                 [credentials](Connection& db, const std::string& account, std::int64_t) {
-                    return nlohmann::json(AddRecovery(db, account, credentials));
+                    return Body(AddRecovery(db, account, credentials));
                 }};
     }
     if (path == p::kLeaderboardPath) {
@@ -106,14 +118,14 @@ Operation Prepare(const std::string& path, const std::string& body, const std::s
         // The board's one statement checks the session itself.
         return {false, false, true,
                 [t, req, token](Connection& db, const std::string&, std::int64_t now) {
-                    return nlohmann::json(AroundSession(db, *t, token, now, req));
+                    return Body(AroundSession(db, *t, token, now, req));
                 }};
     }
     if (path == p::kStatisticsPath) {
         auto req = Parse<p::StatisticsRequest>(body);
         return {true, true, false,
                 [t, req](Connection& db, const std::string& account, std::int64_t) {
-                    return nlohmann::json(UpdateStatistics(db, *t, account, req));
+                    return Body(UpdateStatistics(db, *t, account, req));
                 }};
     }
     if (path == p::kInventoryPath) {
@@ -121,7 +133,7 @@ Operation Prepare(const std::string& path, const std::string& body, const std::s
             p::ParseBody<nlohmann::json>(body);
         }
         return {true, false, false, [](Connection& db, const std::string& account, std::int64_t) {
-                    return nlohmann::json(GetInventory(db, account));
+                    return Body(GetInventory(db, account));
                 }};
     }
     if (path == p::kAddCurrencyPath) {
@@ -129,20 +141,20 @@ Operation Prepare(const std::string& path, const std::string& body, const std::s
         const ReceiptVerifier* r = &receipts;
         return {true, true, false,
                 [t, r, req](Connection& db, const std::string& account, std::int64_t now) {
-                    return nlohmann::json(AddCurrency(db, *t, *r, account, req, now));
+                    return Body(AddCurrency(db, *t, *r, account, req, now));
                 }};
     }
     if (path == p::kCatalogPath) {
         auto req = Parse<p::CatalogRequest>(body);
         return {true, false, false, [t, req](Connection& db, const std::string&, std::int64_t) {
-                    return nlohmann::json(GetCatalog(db, *t, req));
+                    return Body(GetCatalog(db, *t, req));
                 }};
     }
     if (path == p::kPurchasePath) {
         auto req = Parse<p::PurchaseRequest>(body);
         return {true, true, false,
                 [t, req](Connection& db, const std::string& account, std::int64_t now) {
-                    return nlohmann::json(Purchase(db, *t, account, req, now));
+                    return Body(Purchase(db, *t, account, req, now));
                 }};
     }
     throw std::logic_error("no operation at " + path);
@@ -164,12 +176,12 @@ ServiceAnswer RunOnce(Connection& db, const Operation& op, const ServiceRequest&
                       const std::string& path, std::int64_t now) {
     if (op.ownSnapshots) {
         std::string account = op.needsSession ? Authenticate(db, request.token, now) : "";
-        return {200, op.run(db, account, now).dump(), 0, {}};
+        return {200, op.run(db, account, now), 0, {}};
     }
     Transaction tx(db, op.mutating);
     std::string account = op.needsSession ? Authenticate(db, request.token, now) : "";
     if (!op.mutating || request.idempotencyKey.empty() || !op.needsSession) {
-        ServiceAnswer answer{200, op.run(db, account, now).dump(), 0, {}};
+        ServiceAnswer answer{200, op.run(db, account, now), 0, {}};
         tx.Commit();
         return answer;
     }
@@ -190,7 +202,7 @@ ServiceAnswer RunOnce(Connection& db, const Operation& op, const ServiceRequest&
     ServiceAnswer answer;
     db.Script("SAVEPOINT operation");
     try {
-        answer = {200, op.run(db, account, now).dump(), 0, {}};
+        answer = {200, op.run(db, account, now), 0, {}};
     } catch (const Refusal& refusal) {
         db.Script("ROLLBACK TO SAVEPOINT operation");
         answer = ErrorOf(refusal.Code(), refusal.what());
