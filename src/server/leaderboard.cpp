@@ -18,21 +18,21 @@ constexpr int kShift = kBoardShift;
 
 // The whole read in one statement, so a board read costs one round trip: the caller (found by
 // account id, or by session key while the session lasts: an unknown or expired session leaves
-// no caller and an empty window, and the answer says which), the caller's row (or a stand-in
-// scoring -1, below everyone, for a caller who has not posted, whose name and country come from
-// the account), the caller's position from one range sum per count level plus the ties ahead at
-// the caller's own score, the board's size from the top level, and the rows of the window on
-// each side of the caller (each with its arrival in the position column, since a union promises
-// no order). Within its level, the caller's bucket ranges up to the end of the bucket one level
-// up; the top level sums every bucket above.
-// The window is clipped at the top and bottom of the board here, and each side walks the order
-// index for just the rows it shows; the index holds each row's name and country, so a side
-// touches nothing else.
+// no caller and no rows, and the answer says which), the caller's row (or a stand-in scoring
+// -1, below everyone, for a caller who has not posted, whose name and country come from the
+// account), the caller's position from one range sum per count level plus the ties ahead at the
+// caller's own score, the board's size from the top level, and up to rows - 1 rows on each side
+// of the caller (each with its arrival in the position column, since a union promises no
+// order), of which ClipWindow keeps those the window shows. Within its level, the caller's
+// bucket ranges up to the end of the bucket one level up; the top level sums every bucket above.
+// Each side walks the order index, which holds each row's name and country, so a side touches
+// nothing else; the few rows it reads beyond the window cost less than working out the clip in
+// the statement, whose every step PostgreSQL would build again for each read.
 //
 // On PostgreSQL the level sums are one join of the ranges with the counts, and each side is a
-// lateral walk from the clipped caller whose limit is that side's row count: far fewer plan nodes
-// to set up for each read than a subquery per level and per value. SQLite has neither lateral
-// joins nor named columns of a VALUES list, and plans its subqueries cheaply.
+// lateral walk from the caller: far fewer plan nodes to set up for each read than a subquery per
+// level and per value. SQLite has neither lateral joins nor named columns of a VALUES list, and
+// plans its subqueries cheaply.
 // Parameters: $1 the statistic, $2 the account id or session key, $3 the window's rows, $4 the
 // time a session must outlast.
 std::string PositionSql(Dialect dialect) {
@@ -78,27 +78,26 @@ std::string PositionSql(Dialect dialect) {
            std::to_string(kLevels - 1) + ") AS BIGINT) AS total FROM me";
 }
 
-// One side of the window: `which` -1 (ahead, walked upwards) or 1 (behind), `keep` its rows.
+// One side of the window: ahead of the caller (walked upwards, tagged -1) or behind (1).
 std::string SideSql(Dialect dialect, bool ahead) {
-    std::string which = ahead ? "-1" : "1";
     std::string cmp = ahead ? "<" : ">";
     std::string dir = ahead ? " DESC" : "";
-    std::string keep = ahead ? "above" : "below";
     std::string order = "ORDER BY neg_score" + dir + ", reached" + dir + ", account_id" + dir;
-    std::string columns = "SELECT " + which +
+    std::string columns = std::string("SELECT ") + (ahead ? "-1" : "1") +
                           ", w.account_id, -w.neg_score, w.display_name, w.country, w.reached, "
                           "0, NULL FROM ";
     std::string walk =
         "SELECT neg_score, reached, account_id, display_name, country FROM board WHERE "
         "statistic = $1 AND (neg_score, reached, account_id) " +
         cmp;
+    // No caller, no rows: a missing id would compare as unknown, not as the end of the board.
     if (dialect == Dialect::Postgres) {
-        return columns + "clip CROSS JOIN LATERAL (" + walk +
-               " (-clip.score, clip.reached, clip.id) " + order + " LIMIT clip." + keep + ") w";
+        return columns + "pos CROSS JOIN LATERAL (" + walk + " (-pos.score, pos.reached, pos.id) " +
+               order + " LIMIT CASE WHEN pos.id IS NULL THEN 0 ELSE $3 - 1 END) w";
     }
     return columns + "(" + walk +
            " ((SELECT -score FROM me), (SELECT reached FROM me), (SELECT id FROM me)) " + order +
-           " LIMIT (SELECT " + keep + " FROM clip)) w";
+           " LIMIT (SELECT CASE WHEN id IS NULL THEN 0 ELSE $3 - 1 END FROM who)) w";
 }
 
 std::string WindowSql(Dialect dialect, bool bySession) {
@@ -111,10 +110,8 @@ std::string WindowSql(Dialect dialect, bool bySession) {
         return std::string("CASE WHEN b.account_id IS NULL THEN (SELECT ") + column +
                " FROM accounts WHERE id = who.id) ELSE b." + column + " END AS " + column;
     };
-    // want: the rows of the window; first: where it starts before the clip at the top; above,
-    // below: the rows it shows on each side of the caller. On PostgreSQL the position is worked
-    // out once: inlined, each use of it would sum the counts again. SQLite works it out once
-    // inlined, and kept in a table it costs more.
+    // On PostgreSQL the position is worked out once, for the caller's row and both walks. SQLite
+    // works it out once inlined, and kept in a table it costs more.
     std::string once = dialect == Dialect::Postgres ? "MATERIALIZED" : "NOT MATERIALIZED";
     return "WITH who AS (" + caller +
            "), me AS (SELECT who.id, who.expires_at, COALESCE(b.score, -1) AS score, "
@@ -123,19 +120,8 @@ std::string WindowSql(Dialect dialect, bool bySession) {
            " FROM who LEFT JOIN board b ON b.statistic = $1 AND b.account_id = who.id), "
            "pos AS " +
            once + " (" + PositionSql(dialect) +
-           "), "
-           "span AS (SELECT pos.*, total + CASE WHEN score < 0 THEN 1 ELSE 0 END AS board_rows "
-           "FROM pos), "
-           "fit AS (SELECT span.*, CASE WHEN id IS NULL THEN 0 WHEN $3 < board_rows THEN $3 "
-           "ELSE board_rows END AS want FROM span), "
-           "placed AS (SELECT fit.*, CASE WHEN position - (want - 1) / 2 < board_rows - want "
-           "THEN position - (want - 1) / 2 ELSE board_rows - want END AS first FROM fit), "
-           "cut AS (SELECT placed.*, CASE WHEN want = 0 THEN 0 WHEN first < 0 THEN position "
-           "ELSE position - first END AS above FROM placed), "
-           "clip AS (SELECT cut.*, CASE WHEN want = 0 THEN 0 ELSE want - above - 1 END AS "
-           "below FROM cut) "
-           "SELECT 0 AS side, id, score, display_name, country, position, total, expires_at "
-           "FROM clip UNION ALL " +
+           ") SELECT 0 AS side, id, score, display_name, country, position, total, expires_at "
+           "FROM pos UNION ALL " +
            SideSql(dialect, true) + " UNION ALL " + SideSql(dialect, false);
 }
 
@@ -250,6 +236,20 @@ struct Window {
     std::int64_t sessionEnds = 0;
 };
 
+// Centres `rows` rows on the caller, clipped at the top and bottom of the board (which has the
+// caller's stand-in row too, for a caller off it), and keeps of each side, nearest first, the
+// rows that window shows.
+void ClipWindow(Window& w, std::int64_t rows) {
+    std::int64_t boardRows = w.me.total + (w.me.onBoard ? 0 : 1);
+    std::int64_t want = std::clamp<std::int64_t>(rows, 1, boardRows);
+    std::int64_t first =
+        std::clamp<std::int64_t>(w.me.position - (want - 1) / 2, 0, boardRows - want);
+    auto above = static_cast<std::size_t>(w.me.position - first);
+    auto below = static_cast<std::size_t>(want - 1) - above;
+    w.ahead.resize(std::min(w.ahead.size(), above));
+    w.behind.resize(std::min(w.behind.size(), below));
+}
+
 // A window of `rows` rows: the statement is the same for any size.
 Window ReadWindow(Connection& db, const std::string& statistic, const Reader& reader,
                   std::int64_t rows) {
@@ -288,6 +288,7 @@ Window ReadWindow(Connection& db, const std::string& statistic, const Reader& re
     std::sort(w.ahead.begin(), w.ahead.end(),
               [](const Entry& a, const Entry& b) { return Ahead(b, a); });
     std::sort(w.behind.begin(), w.behind.end(), Ahead);
+    ClipWindow(w, rows);
     return w;
 }
 
@@ -302,7 +303,7 @@ void CheckRequest(const TitleSettings& title, const protocol::LeaderboardRequest
     }
 }
 
-// The statement has already clipped the window and cut each side to the rows it shows.
+// ReadWindow has already clipped the window and cut each side to the rows it shows.
 protocol::LeaderboardAnswer AnswerOf(const Window& w) {
     protocol::LeaderboardAnswer answer;
     std::int64_t position = w.me.position - static_cast<std::int64_t>(w.ahead.size());
