@@ -9,7 +9,10 @@
 #include <boost/beast.hpp>
 #include <charconv>
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -29,6 +32,15 @@ namespace {
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr std::uint32_t kHeaderLimit = 8 * 1024;
 constexpr auto kLogFlushEvery = std::chrono::milliseconds(200);
+// Board reads one worker answers together: enough to share a statement's fixed cost among
+// many players, few enough that the first of them does not wait long for the last.
+constexpr std::size_t kBatchLimit = 32;
+
+/// A request waiting for a worker to answer it together with others of its kind.
+struct Batched {
+    ServiceRequest request;
+    std::function<void(ServiceAnswer)> reply;
+};
 
 }  // namespace
 
@@ -67,9 +79,46 @@ struct HttpServer::Impl {
     std::atomic<std::uint64_t> accepted{0}, served{0}, requests{0};
     std::uint16_t port = 0;
 
+    std::mutex batchMutex;
+    std::deque<Batched> batched;
+
     Impl(Service& s, WorkerPool& w, Options o) : service(s), workers(w), options(std::move(o)) {}
 
     void Accept();
+
+    // Each request queued brings a job of its own, so none waits without a worker coming; the
+    // first job to run takes up to kBatchLimit of them, and the jobs that find none left end.
+    void SubmitBatched(ServiceRequest request, std::function<void(ServiceAnswer)> reply) {
+        {
+            std::lock_guard lock(batchMutex);
+            batched.push_back({std::move(request), std::move(reply)});
+        }
+        workers.Submit([this](Connection* db) { RunBatch(db); });
+    }
+
+    void RunBatch(Connection* db) {
+        std::vector<Batched> batch;
+        {
+            std::lock_guard lock(batchMutex);
+            while (!batched.empty() && batch.size() < kBatchLimit) {
+                batch.push_back(std::move(batched.front()));
+                batched.pop_front();
+            }
+        }
+        if (batch.empty()) {
+            return;
+        }
+        std::vector<const ServiceRequest*> reads;
+        for (const Batched& b : batch) {
+            reads.push_back(&b.request);
+        }
+        std::vector<ServiceAnswer> answers =
+            db ? service.HandleBatch(*db, reads)
+               : std::vector<ServiceAnswer>(batch.size(), Service::Unavailable());
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            batch[i].reply(std::move(answers[i]));
+        }
+    }
 };
 
 namespace {
@@ -133,14 +182,25 @@ class Session : public std::enable_shared_from_this<Session> {
             Write(std::move(admitted));
             return;
         }
+        if (Service::Batchable(request)) {
+            server_.SubmitBatched(std::move(request),
+                                  [self = shared_from_this()](ServiceAnswer answer) {
+                                      self->Reply(std::move(answer));
+                                  });
+            return;
+        }
         server_.workers.Submit([self = shared_from_this(),
                                 request = std::move(request)](Connection* db) mutable {
-            ServiceAnswer answer =
-                db ? self->server_.service.Handle(*db, request) : Service::Unavailable();
-            net::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
-                self->Write(std::move(answer));
-            });
+            self->Reply(db ? self->server_.service.Handle(*db, request) : Service::Unavailable());
         });
+    }
+
+    // From a database worker: the answer goes back to the connection's own loop.
+    void Reply(ServiceAnswer answer) {
+        net::post(stream_.get_executor(),
+                  [self = shared_from_this(), answer = std::move(answer)]() mutable {
+                      self->Write(std::move(answer));
+                  });
     }
 
     void Write(ServiceAnswer answer) {

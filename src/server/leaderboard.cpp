@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <tuple>
 
 #include "server/accounts.h"
@@ -83,7 +84,9 @@ std::string SideSql(Dialect dialect, bool ahead) {
     std::string cmp = ahead ? "<" : ">";
     std::string dir = ahead ? " DESC" : "";
     std::string order = "ORDER BY neg_score" + dir + ", reached" + dir + ", account_id" + dir;
-    std::string columns = std::string("SELECT ") + (ahead ? "-1" : "1") +
+    std::string columns = std::string("SELECT ") +
+                          (dialect == Dialect::Postgres ? "pos.k, " : "1, ") +
+                          (ahead ? "-1" : "1") +
                           ", w.account_id, -w.neg_score, w.display_name, w.country, w.reached, "
                           "0, NULL FROM ";
     std::string walk =
@@ -93,35 +96,51 @@ std::string SideSql(Dialect dialect, bool ahead) {
     // No caller, no rows: a missing id would compare as unknown, not as the end of the board.
     if (dialect == Dialect::Postgres) {
         return columns + "pos CROSS JOIN LATERAL (" + walk + " (-pos.score, pos.reached, pos.id) " +
-               order + " LIMIT CASE WHEN pos.id IS NULL THEN 0 ELSE $3 - 1 END) w";
+               order + " LIMIT CASE WHEN pos.id IS NULL THEN 0 ELSE pos.want - 1 END) w";
     }
     return columns + "(" + walk +
            " ((SELECT -score FROM me), (SELECT reached FROM me), (SELECT id FROM me)) " + order +
            " LIMIT (SELECT CASE WHEN id IS NULL THEN 0 ELSE $3 - 1 END FROM who)) w";
 }
 
+// On PostgreSQL one statement reads the windows of several callers: $2 and $3 are arrays of the
+// callers' keys and window rows, and each caller's rows carry its place in them (k, from 1).
+// Each lookup by key is a lateral one of at most one row, so the planner, which guesses a
+// hundred callers, walks the index for each rather than hashing a whole table. SQLite reads one
+// caller a statement: it has no round trip to save.
 std::string WindowSql(Dialect dialect, bool bySession) {
-    std::string caller = bySession
-                             ? "SELECT CASE WHEN s.expires_at > $4 THEN s.account_id END AS id, "
-                               "s.expires_at FROM (SELECT 1 AS one) o LEFT JOIN sessions s ON "
-                               "s.token_hash = $2"
-                             : "SELECT CAST($2 AS TEXT) AS id, CAST(NULL AS BIGINT) AS expires_at";
+    bool pg = dialect == Dialect::Postgres;
+    std::string callers = pg ? "unnest(CAST($2 AS TEXT[]), CAST($3 AS BIGINT[])) WITH ORDINALITY "
+                               "AS q(key, want, k)"
+                             : "(SELECT $2 AS key, $3 AS want, 1 AS k) q";
+    std::string session = pg ? "LEFT JOIN LATERAL (SELECT account_id, expires_at FROM sessions "
+                               "WHERE token_hash = q.key LIMIT 1) s ON 1 = 1"
+                             : "LEFT JOIN sessions s ON s.token_hash = q.key";
+    std::string caller =
+        bySession ? "SELECT q.k, q.want, CASE WHEN s.expires_at > $4 THEN s.account_id END AS id, "
+                    "s.expires_at FROM " +
+                        callers + " " + session
+                  : "SELECT q.k, q.want, CAST(q.key AS TEXT) AS id, CAST(NULL AS BIGINT) AS "
+                    "expires_at FROM " +
+                        callers;
     auto fromAccount = [](const char* column) {
         return std::string("CASE WHEN b.account_id IS NULL THEN (SELECT ") + column +
                " FROM accounts WHERE id = who.id) ELSE b." + column + " END AS " + column;
     };
+    std::string board = pg ? "LEFT JOIN LATERAL (SELECT account_id, score, reached, display_name, "
+                             "country FROM board WHERE statistic = $1 AND account_id = who.id "
+                             "LIMIT 1) b ON 1 = 1"
+                           : "LEFT JOIN board b ON b.statistic = $1 AND b.account_id = who.id";
     // On PostgreSQL the position is worked out once, for the caller's row and both walks. SQLite
     // works it out once inlined, and kept in a table it costs more.
-    std::string once = dialect == Dialect::Postgres ? "MATERIALIZED" : "NOT MATERIALIZED";
+    std::string once = pg ? "MATERIALIZED" : "NOT MATERIALIZED";
     return "WITH who AS (" + caller +
-           "), me AS (SELECT who.id, who.expires_at, COALESCE(b.score, -1) AS score, "
-           "COALESCE(b.reached, 0) AS reached, " +
-           fromAccount("display_name") + ", " + fromAccount("country") +
-           " FROM who LEFT JOIN board b ON b.statistic = $1 AND b.account_id = who.id), "
-           "pos AS " +
-           once + " (" + PositionSql(dialect) +
-           ") SELECT 0 AS side, id, score, display_name, country, position, total, expires_at "
-           "FROM pos UNION ALL " +
+           "), me AS (SELECT who.k, who.want, who.id, who.expires_at, COALESCE(b.score, -1) AS "
+           "score, COALESCE(b.reached, 0) AS reached, " +
+           fromAccount("display_name") + ", " + fromAccount("country") + " FROM who " + board +
+           "), pos AS " + once + " (" + PositionSql(dialect) +
+           ") SELECT k, 0 AS side, id, score, display_name, country, position, total, "
+           "expires_at FROM pos UNION ALL " +
            SideSql(dialect, true) + " UNION ALL " + SideSql(dialect, false);
 }
 
@@ -218,11 +237,11 @@ bool Ahead(const Entry& a, const Entry& b) {
            std::tuple(-b.score, b.reached, b.accountId);
 }
 
-// Who reads the board: an account, or a session whose account it is while it lasts.
+// Who reads the board: an account, or a session whose account it is while it lasts; and how
+// many rows.
 struct Reader {
     std::string key;
-    bool bySession = false;
-    std::int64_t now = 0;
+    std::int64_t rows = 1;
 };
 
 // The caller, where the caller stands, and the rows of the window ahead (nearest first) and
@@ -250,46 +269,89 @@ void ClipWindow(Window& w, std::int64_t rows) {
     w.behind.resize(std::min(w.behind.size(), below));
 }
 
-// A window of `rows` rows: the statement is the same for any size.
-Window ReadWindow(Connection& db, const std::string& statistic, const Reader& reader,
-                  std::int64_t rows) {
+// PostgreSQL's text form of an array of text.
+std::string ArrayOf(std::span<const Reader> readers) {
+    std::string out = "{";
+    for (const Reader& r : readers) {
+        out += out.size() > 1 ? ",\"" : "\"";
+        for (char c : r.key) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+            }
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+std::string RowsOf(std::span<const Reader> readers) {
+    std::string out = "{";
+    for (const Reader& r : readers) {
+        out += (out.size() > 1 ? "," : "") + std::to_string(r.rows);
+    }
+    return out + "}";
+}
+
+// The windows of `readers`, in their order; the statement is the same for any window size.
+std::vector<Window> ReadWindows(Connection& db, const std::string& statistic, bool bySession,
+                                std::int64_t now, std::span<const Reader> readers) {
     // By dialect, then by account (0) or session (1).
     static const auto kSql = [] {
         std::array<std::array<std::string, 2>, 2> sql;
         for (Dialect d : {Dialect::Sqlite, Dialect::Postgres}) {
-            for (int bySession : {0, 1}) {
-                sql[d == Dialect::Postgres][bySession] = WindowSql(d, bySession);
+            for (int session : {0, 1}) {
+                sql[d == Dialect::Postgres][session] = WindowSql(d, session);
             }
         }
         return sql;
     }();
-    const std::string& sql = kSql[db.Kind() == Dialect::Postgres][reader.bySession];
-    SqlResult r =
-        reader.bySession
-            ? db.Run(sql, {statistic, reader.key, std::max<std::int64_t>(rows, 1), reader.now})
-            : db.Run(sql, {statistic, reader.key, std::max<std::int64_t>(rows, 1)});
-    Window w;
-    for (std::size_t i = 0; i < r.Size(); ++i) {
-        Entry e{r.Text(i, 1), r.Int(i, 2), r.Text(i, 3), r.Text(i, 4)};
-        std::int64_t which = r.Int(i, 0);
-        if (which == 0) {
-            w.me.onBoard = e.score >= 0;
-            w.me.position = r.Int(i, 5);
-            w.me.total = r.Int(i, 6);
-            w.sessionFound = !r.IsNull(i, 7);
-            w.sessionEnds = r.Int(i, 7);
-            e.score = std::max<std::int64_t>(e.score, 0);
-            w.self = std::move(e);
-        } else {
-            e.reached = r.Int(i, 5);
-            (which < 0 ? w.ahead : w.behind).push_back(std::move(e));
+    const std::string& sql = kSql[db.Kind() == Dialect::Postgres][bySession];
+    std::vector<Window> windows(readers.size());
+    auto read = [&](const SqlResult& r, std::size_t base) {
+        for (std::size_t i = 0; i < r.Size(); ++i) {
+            Window& w = windows.at(base + static_cast<std::size_t>(r.Int(i, 0)) - 1);
+            Entry e{r.Text(i, 2), r.Int(i, 3), r.Text(i, 4), r.Text(i, 5)};
+            std::int64_t which = r.Int(i, 1);
+            if (which == 0) {
+                w.me.onBoard = e.score >= 0;
+                w.me.position = r.Int(i, 6);
+                w.me.total = r.Int(i, 7);
+                w.sessionFound = !r.IsNull(i, 8);
+                w.sessionEnds = r.Int(i, 8);
+                e.score = std::max<std::int64_t>(e.score, 0);
+                w.self = std::move(e);
+            } else {
+                e.reached = r.Int(i, 6);
+                (which < 0 ? w.ahead : w.behind).push_back(std::move(e));
+            }
+        }
+    };
+    auto run = [&](SqlParam keys, SqlParam rows) {
+        return bySession ? db.Run(sql, {statistic, std::move(keys), std::move(rows), now})
+                         : db.Run(sql, {statistic, std::move(keys), std::move(rows)});
+    };
+    if (db.Kind() == Dialect::Postgres) {
+        read(run(ArrayOf(readers), RowsOf(readers)), 0);
+    } else {
+        for (std::size_t i = 0; i < readers.size(); ++i) {
+            read(run(readers[i].key, readers[i].rows), i);
         }
     }
-    std::sort(w.ahead.begin(), w.ahead.end(),
-              [](const Entry& a, const Entry& b) { return Ahead(b, a); });
-    std::sort(w.behind.begin(), w.behind.end(), Ahead);
-    ClipWindow(w, rows);
-    return w;
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        Window& w = windows[i];
+        std::sort(w.ahead.begin(), w.ahead.end(),
+                  [](const Entry& a, const Entry& b) { return Ahead(b, a); });
+        std::sort(w.behind.begin(), w.behind.end(), Ahead);
+        ClipWindow(w, readers[i].rows);
+    }
+    return windows;
+}
+
+Window ReadWindow(Connection& db, const std::string& statistic, const std::string& accountId,
+                  std::int64_t rows) {
+    Reader reader{accountId, rows};
+    return ReadWindows(db, statistic, false, 0, {&reader, 1}).front();
 }
 
 void CheckRequest(const TitleSettings& title, const protocol::LeaderboardRequest& request) {
@@ -362,30 +424,69 @@ void CopyProfileToBoard(Connection& db, const TitleSettings& title, const std::s
 
 BoardPosition FindPosition(Connection& db, const std::string& statistic,
                            const std::string& accountId) {
-    return ReadWindow(db, statistic, {accountId}, 1).me;
+    return ReadWindow(db, statistic, accountId, 1).me;
 }
 
 protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& title,
                                          const std::string& accountId,
                                          const protocol::LeaderboardRequest& request) {
     CheckRequest(title, request);
-    return AnswerOf(ReadWindow(db, request.statisticName, {accountId}, request.maxResults));
+    return AnswerOf(ReadWindow(db, request.statisticName, accountId, request.maxResults));
+}
+
+std::vector<BoardReadResult> AroundSessions(Connection& db, const TitleSettings& title,
+                                            std::span<const SessionRead> reads, std::int64_t now) {
+    std::vector<BoardReadResult> results(reads.size());
+    std::vector<Reader> readers;
+    std::vector<std::size_t> readOf;
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        std::string key;
+        try {
+            key = SessionKey(reads[i].token);
+        } catch (const Refusal& refusal) {
+            results[i].refusal = refusal;
+            continue;
+        }
+        try {
+            CheckRequest(title, reads[i].request);
+        } catch (const Refusal& refusal) {
+            // A caller without a live session learns that first, as on every other endpoint.
+            try {
+                Authenticate(db, reads[i].token, now);
+                results[i].refusal = refusal;
+            } catch (const Refusal& session) {
+                results[i].refusal = session;
+            }
+            continue;
+        }
+        readers.push_back({std::move(key), reads[i].request.maxResults});
+        readOf.push_back(i);
+    }
+    if (readers.empty()) {
+        return results;
+    }
+    std::vector<Window> windows = ReadWindows(db, title.statistic, true, now, readers);
+    for (std::size_t j = 0; j < windows.size(); ++j) {
+        BoardReadResult& result = results[readOf[j]];
+        try {
+            CheckSession(windows[j].sessionFound, windows[j].sessionEnds, now);
+            result.answer = AnswerOf(windows[j]);
+        } catch (const Refusal& refusal) {
+            result.refusal = refusal;
+        }
+    }
+    return results;
 }
 
 protocol::LeaderboardAnswer AroundSession(Connection& db, const TitleSettings& title,
                                           const std::string& token, std::int64_t now,
                                           const protocol::LeaderboardRequest& request) {
-    Reader reader{SessionKey(token), true, now};
-    try {
-        CheckRequest(title, request);
-    } catch (const Refusal&) {
-        // A caller without a live session learns that first, as on every other endpoint.
-        Authenticate(db, token, now);
-        throw;
+    SessionRead read{token, request};
+    BoardReadResult result = std::move(AroundSessions(db, title, {&read, 1}, now).front());
+    if (result.refusal) {
+        throw *result.refusal;
     }
-    Window w = ReadWindow(db, request.statisticName, reader, request.maxResults);
-    CheckSession(w.sessionFound, w.sessionEnds, now);
-    return AnswerOf(w);
+    return std::move(result.answer);
 }
 
 }  // namespace aero::server

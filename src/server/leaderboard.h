@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "protocol/messages.h"
+#include "server/refusal.h"
 #include "server/sql.h"
 #include "server/title_settings.h"
 
@@ -41,6 +45,23 @@ protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& ti
 protocol::LeaderboardAnswer AroundSession(Connection& db, const TitleSettings& title,
                                           const std::string& token, std::int64_t now,
                                           const protocol::LeaderboardRequest& request);
+
+/// One board read of a session, as AroundSession takes it.
+struct SessionRead {
+    std::string token;
+    protocol::LeaderboardRequest request;
+};
+
+/// The answer of one read of several, or why it was refused.
+struct BoardReadResult {
+    std::optional<Refusal> refusal;
+    protocol::LeaderboardAnswer answer;
+};
+
+/// AroundSession for several reads at once, each answered or refused as AroundSession would:
+/// on PostgreSQL the windows of all the live sessions come from one statement.
+std::vector<BoardReadResult> AroundSessions(Connection& db, const TitleSettings& title,
+                                            std::span<const SessionRead> reads, std::int64_t now);
 
 /// How many entries stand ahead of the caller's (score, reached) and how many are on the
 /// board; exposed for checks against a plain count.

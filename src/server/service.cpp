@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "protocol/messages.h"
@@ -250,6 +251,56 @@ ServiceAnswer Service::Admit(const ServiceRequest& request) {
         return answer;
     }
     return {0, "", 0, {}};
+}
+
+bool Service::Batchable(const ServiceRequest& request) {
+    return request.method == "POST" &&
+           std::string_view(request.target).substr(0, request.target.find('?')) ==
+               p::kLeaderboardPath;
+}
+
+std::vector<ServiceAnswer> Service::HandleBatch(Connection& db,
+                                                std::span<const ServiceRequest* const> requests) {
+    std::vector<ServiceAnswer> answers(requests.size());
+    std::vector<SessionRead> reads;
+    std::vector<std::size_t> readOf;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const ServiceRequest& request = *requests[i];
+        std::optional<p::LeaderboardRequest> body;
+        if (Batchable(request) && request.body.size() <= kMaxBody &&
+            ValidKey(request.idempotencyKey)) {
+            try {
+                body = Parse<p::LeaderboardRequest>(request.body);
+            } catch (const std::exception&) {
+                // Handle answers it, after the session check a malformed body waits for.
+            }
+        }
+        if (!body) {
+            answers[i] = Handle(db, request);
+            continue;
+        }
+        reads.push_back({request.token, std::move(*body)});
+        readOf.push_back(i);
+    }
+    if (reads.empty()) {
+        return answers;
+    }
+    try {
+        std::vector<BoardReadResult> results = AroundSessions(db, title_, reads, clock_());
+        for (std::size_t j = 0; j < results.size(); ++j) {
+            const BoardReadResult& result = results[j];
+            answers[readOf[j]] = result.refusal
+                                     ? ErrorOf(result.refusal->Code(), result.refusal->what())
+                                     : ServiceAnswer{200, Body(result.answer), 0, {}};
+        }
+    } catch (const std::exception&) {
+        // The store failed the shared statement: each read again on its own, with Handle's
+        // retries and its answer to a failure.
+        for (std::size_t i : readOf) {
+            answers[i] = Handle(db, *requests[i]);
+        }
+    }
+    return answers;
 }
 
 ServiceAnswer Service::Handle(Connection& db, const ServiceRequest& request) {

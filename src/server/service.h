@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "server/rate_limiter.h"
 #include "server/sql.h"
@@ -46,6 +48,15 @@ class Service {
     ServiceAnswer Admit(const ServiceRequest& request);
 
     ServiceAnswer Handle(Connection& db, const ServiceRequest& request);
+
+    /// Whether the request is a board read, which HandleBatch may answer together with others.
+    static bool Batchable(const ServiceRequest& request);
+
+    /// Answers several requests as Handle would, each its own answer; the well-formed board reads
+    /// among them share one statement on PostgreSQL, so a busy server makes one round trip and
+    /// sets up one plan for many players. Runs on a database worker like Handle.
+    std::vector<ServiceAnswer> HandleBatch(Connection& db,
+                                           std::span<const ServiceRequest* const> requests);
 
     /// The answer when no database connection can be had.
     static ServiceAnswer Unavailable();
