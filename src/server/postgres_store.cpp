@@ -29,6 +29,7 @@ class PostgresConnection : public Connection {
             throw StoreError("postgresql: cannot connect: " + message, false);
         }
         PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
+        Configure();
     }
 
     ~PostgresConnection() override { PQfinish(conn_); }
@@ -81,6 +82,20 @@ class PostgresConnection : public Connection {
     void Begin(bool write) override { Script(write ? "BEGIN" : "BEGIN READ ONLY"); }
 
   private:
+    // Every statement is prepared once and then run with one plan for any parameter: the board
+    // read of several players is planned for a hundred of them, and PostgreSQL, finding that
+    // dearer than a plan for the few it is given, would otherwise plan it again on every run,
+    // which costs more than the read. That estimate would also have each run compile the plan
+    // to machine code first, 40-50 ms; the service's statements are all keyed lookups and short
+    // walks, which never gain from it.
+    void Configure() {
+        ResultPtr res(PQexec(conn_, "SET plan_cache_mode = force_generic_plan; SET jit = off"),
+                      &PQclear);
+        if (PQresultStatus(res.get()) != PGRES_COMMAND_OK) {
+            throw StoreError(std::string("postgresql: ") + PQerrorMessage(conn_), false);
+        }
+    }
+
     const std::string& Prepare(std::string_view sql) {
         auto it = prepared_.find(std::string(sql));
         if (it != prepared_.end()) {
@@ -106,6 +121,9 @@ class PostgresConnection : public Connection {
             PQreset(conn_);
             prepared_.clear();
             retryable = PQstatus(conn_) == CONNECTION_OK;
+            if (retryable) {
+                Configure();
+            }
         }
         bool unique = state && std::strcmp(state, "23505") == 0;
         throw StoreError("postgresql: " + message + " in: " + std::string(sql.substr(0, 80)),
