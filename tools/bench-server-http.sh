@@ -2,7 +2,8 @@
 # HTTP throughput and latency of the leaderboard read at 256 and 2048 keep-alive connections.
 #   tools/bench-server-http.sh DB_URL TOKENS_FILE [SECONDS]
 # DB_URL must hold a board seeded by bench_server_store_bench --tokens TOKENS_FILE.
-# WORKERS, IO_THREADS, WRK_THREADS and CONNECTIONS (a list) override the defaults below.
+# WORKERS, IO_THREADS, WRK_THREADS, CONNECTIONS (a list) and SERVER (the program, e.g. another
+# build's, to compare) override the defaults below.
 # A fresh server serves each connection count, so its closing count of connections served
 # (one of them the readiness probe) belongs to that run alone.
 set -euo pipefail
@@ -11,10 +12,11 @@ db=${1:?database URL}
 tokens=${2:?tokens file}
 seconds=${3:-10}
 # SQLite's readers share one file in this process: beyond about one worker per free core they
-# only queue on each other. On PostgreSQL 8 connections served as many reads as 16 with less
-# of its CPU a read and a shorter tail, and 32 served a third fewer: its backends then contend
-# for the same hot index pages.
-workers=${WORKERS:-8}
+# only queue on each other. On PostgreSQL a worker answers up to 32 waiting board reads with one
+# statement, and on a loaded machine 4 workers served the most (8 served a third fewer, 2 a
+# third fewer too): more backends reading the same hot index pages at once only contend.
+workers=${WORKERS:-4}
+server_program=${SERVER:-build/release/aerolancet-server}
 io_threads=${IO_THREADS:-4}
 wrk_threads=${WRK_THREADS:-4}
 work=$(mktemp -d)
@@ -30,7 +32,7 @@ for connections in ${CONNECTIONS:-256 2048}; do
     log="$work/server-$connections.log"
     touch "$log"
     chmod 666 "$log"
-    "${run[@]}" build/release/aerolancet-server --db "$db" --listen 127.0.0.1:0 \
+    "${run[@]}" "$server_program" --db "$db" --listen 127.0.0.1:0 \
         --title "$work/title.json" --workers "$workers" --io-threads "$io_threads" 2>"$log" &
     server=$!
     # A free port the server picked itself, read from its first line.
