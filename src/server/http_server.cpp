@@ -32,8 +32,8 @@ namespace {
 constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr std::uint32_t kHeaderLimit = 8 * 1024;
 constexpr auto kLogFlushEvery = std::chrono::milliseconds(200);
-// Board reads one worker answers together: enough to share a statement's fixed cost among
-// many players, few enough that the first of them does not wait long for the last.
+// Board reads one worker answers together on PostgreSQL: enough to share a statement's fixed cost
+// among many players, few enough that the first of them does not wait long for the last.
 constexpr std::size_t kBatchLimit = 32;
 
 /// A request waiting for a worker to answer it together with others of its kind.
@@ -97,10 +97,13 @@ struct HttpServer::Impl {
     }
 
     void RunBatch(Connection* db) {
+        // SQLite reads in this process with no round trip to share, and a worker reading several
+        // in turn would only keep them from the other workers.
+        std::size_t limit = db && db->Kind() == Dialect::Postgres ? kBatchLimit : 1;
         std::vector<Batched> batch;
         {
             std::lock_guard lock(batchMutex);
-            while (!batched.empty() && batch.size() < kBatchLimit) {
+            while (!batched.empty() && batch.size() < limit) {
                 batch.push_back(std::move(batched.front()));
                 batched.pop_front();
             }
