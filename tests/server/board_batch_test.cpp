@@ -43,16 +43,18 @@ TEST_P(BoardBatchTest, EachAnswerIsTheOneItsRequestGetsAlone) {
         tokens.push_back(json::parse(answer.body)["sessionToken"]);
         if (i < 4) {  // the last never posts
             json post = {{"statistics", {{{"statisticName", "XP"}, {"value", 100 * i}}}}};
-            ASSERT_EQ(service.Handle(*conn, Post(p::kStatisticsPath, post.dump(), tokens[i])).status,
-                      200);
+            ASSERT_EQ(
+                service.Handle(*conn, Post(p::kStatisticsPath, post.dump(), tokens[i])).status,
+                200);
         }
     }
     std::string forged = tokens[0];
     forged[0] = forged[0] == 'a' ? 'b' : 'a';
     std::string expired = NewSessionToken();
-    conn->Run("INSERT INTO sessions (token_hash, account_id, expires_at) SELECT $1, account_id, "
-              "$2 FROM board LIMIT 1",
-              {HashToken(expired), now});
+    conn->Run(
+        "INSERT INTO sessions (token_hash, account_id, expires_at) SELECT $1, account_id, "
+        "$2 FROM board LIMIT 1",
+        {HashToken(expired), now});
     std::string three = json{{"statisticName", "XP"}, {"maxResults", 3}}.dump();
     std::string gold = json{{"statisticName", "Gold"}, {"maxResults", 3}}.dump();
     struct Case {
