@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -139,22 +140,23 @@ struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
 /// Feeds every collider whose bounds meet a segment's bounds to the exact ray test.
 struct PhysicsWorld::SegmentCandidates : btBroadphaseAabbCallback {
     SegmentCandidates(RayCollector& into, const btVector3& start, const btVector3& end)
-        : collector(into),
-          from(btMatrix3x3::getIdentity(), start),
-          to(btMatrix3x3::getIdentity(), end) {}
+        : collector(into), from(start), to(end) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (collector.needsCollision(object->getBroadphaseHandle())) {
-            btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(),
+            // Most rays meet no candidate, so the ends are made transforms only here.
+            const btMatrix3x3& identity = btMatrix3x3::getIdentity();
+            btCollisionWorld::rayTestSingle(btTransform(identity, from), btTransform(identity, to),
+                                            object, object->getCollisionShape(),
                                             object->getWorldTransform(), collector);
         }
         return true;
     }
 
     RayCollector& collector;
-    btTransform from;
-    btTransform to;
+    btVector3 from;
+    btVector3 to;
 };
 
 struct PhysicsWorld::OverlapCollector : btCollisionWorld::ContactResultCallback {
@@ -216,8 +218,9 @@ int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, float maxDi
         return 0;
     }
     // Hit distances are fractions of the ray, so an endless ray is cut where the world ends.
-    const Vector3 near = WorldBounds().first - origin;
-    const Vector3 far = WorldBounds().second - origin;
+    const std::pair<Vector3, Vector3> bounds = WorldBounds();
+    const Vector3 near = bounds.first - origin;
+    const Vector3 far = bounds.second - origin;
     const Vector3 corner(std::max(std::abs(near.x), std::abs(far.x)),
                          std::max(std::abs(near.y), std::abs(far.y)),
                          std::max(std::abs(near.z), std::abs(far.z)));
@@ -252,14 +255,42 @@ int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, float maxDi
         } else if (members > 0) {
             // Colliders that stopped moving rest in a tree of their own; most rays want none.
             const bool searchResting = (RestingLayers() & mask.value) != 0;
-            VisitProxiesTouching(
-                bullet_->broadphase, box, searchResting, bullet_->stack,
-                [&](const btBroadphaseProxy* proxy) { candidates.process(proxy); });
+            auto visit = [&](const btBroadphaseProxy* proxy) { candidates.process(proxy); };
+            const auto& known = bullet_->grid;
+            const detail::LeafGrid* grid =
+                known.known && known.mask == mask.value ? &known.cells : ShortRayGrid(mask);
+            if (grid == nullptr || !grid->VisitTouching(box, searchResting, visit)) {
+                VisitProxiesTouching(bullet_->broadphase, box, searchResting, bullet_->stack,
+                                     visit);
+            }
         }
     } else {
         bullet_->world.rayTest(from, to, collector);
     }
     return collector.count;
+}
+
+const detail::LeafGrid* PhysicsWorld::ShortRayGrid(LayerMask mask) {
+    auto& grid = bullet_->grid;
+    if (grid.known && grid.mask == mask.value) {
+        return &grid.cells;
+    }
+    if (!grid.asked || grid.askedMask != mask.value) {
+        grid.asked = true;
+        grid.askedMask = mask.value;
+        return nullptr;
+    }
+    grid.cells.Clear();
+    for (std::uint32_t bits = mask.value; bits != 0; bits &= bits - 1) {
+        for (const Collider* c : byLayer_[std::countr_zero(bits)]) {
+            grid.cells.Add(
+                *static_cast<const btDbvtProxy*>(c->body_->object.getBroadphaseHandle()));
+        }
+    }
+    grid.cells.Finish();
+    grid.mask = mask.value;
+    grid.known = true;
+    return &grid.cells;
 }
 
 int PhysicsWorld::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,

@@ -113,7 +113,7 @@ void PhysicsWorld::Leave(Collider& collider) {
         collider.inWorld_ = false;
         SwapOut(live_, collider, &Collider::liveIndex_);
         Unlist(collider);
-        worldBoundsKnown_ = false;
+        TreesChanged();
     }
 }
 
@@ -214,6 +214,12 @@ std::pair<Vector3, Vector3> PhysicsWorld::WorldBounds() {
         worldBoundsKnown_ = true;
     }
     return worldBounds_;
+}
+
+void PhysicsWorld::TreesChanged() {
+    worldBoundsKnown_ = false;
+    bullet_->grid.known = false;
+    bullet_->grid.asked = false;
 }
 
 std::uint32_t PhysicsWorld::RestingLayers() {
@@ -320,7 +326,7 @@ void PhysicsWorld::Sync() {
     awaiting_.clear();
     filtersDirty_ = false;
     dirty_ = false;
-    worldBoundsKnown_ = false;
+    TreesChanged();
     syncedFrame_ = engine_.FrameCount();
 }
 
@@ -383,7 +389,7 @@ void PhysicsWorld::Detect() {
     btCollisionDispatcher& dispatcher = bullet_->dispatcher;
     bullet_->world.computeOverlappingPairs();
     restingLayersKnown_ = false;
-    worldBoundsKnown_ = false;
+    TreesChanged();
     // Fresh contacts every step: what overlaps depends on the current poses only.
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         dispatcher.getManifoldByIndexInternal(i)->clearManifold();

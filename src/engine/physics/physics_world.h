@@ -23,6 +23,10 @@ class Collider;
 class Engine;
 class Rigidbody;
 
+namespace detail {
+class LeafGrid;
+}
+
 /// The engine's collision world (Bullet's collision module, DBVT broadphase, no dynamics).
 ///
 /// Each fixed step, after every FixedUpdate:
@@ -148,6 +152,11 @@ class PhysicsWorld : public EngineService {
     std::pair<Vector3, Vector3> WorldBounds();
     /// Layers of the colliders in the broadphase's set of proxies that have stopped moving.
     std::uint32_t RestingLayers();
+    /// Forgets what was worked out from the broadphase's trees: a sync, a detection or a removal
+    /// has reshaped them.
+    void TreesChanged();
+    /// Short rays after `mask` find their candidates here, or by walking the trees when null.
+    const detail::LeafGrid* ShortRayGrid(LayerMask mask);
 
     Engine& engine_;
     std::unique_ptr<Bullet> bullet_;

@@ -6,6 +6,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_body.h"
+#include "engine/physics/leaf_grid.h"
 #include "engine/physics/physics_world.h"
 
 namespace aero {
@@ -54,6 +55,16 @@ struct PhysicsWorld::Bullet {
     PairFilter filter;
     // The short-ray queries' walk through the broadphase trees; kept so that they allocate nothing.
     std::vector<const btDbvtNode*> stack;
+    // The short rays' grid over the colliders of one mask, built once a second ray after the
+    // same mask comes before the trees change again: most rays of a frame are the player's
+    // bullets, while a ray asked once is cheaper walked.
+    struct {
+        detail::LeafGrid cells;
+        std::uint32_t mask = 0;
+        bool known = false;  // cells holds mask's colliders as the trees are now
+        std::uint32_t askedMask = 0;
+        bool asked = false;  // a short ray after askedMask came since the trees changed
+    } grid;
 };
 
 }  // namespace aero
