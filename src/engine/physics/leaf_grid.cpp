@@ -211,8 +211,8 @@ int LeafGrid::Find(const btDbvtVolume& box, bool searchResting, const btDbvtProx
                     // the lowest corner the two share.
                     const btDbvtVolume& v = proxy->leaf->volume;
                     if (cubes > 1 && (CubeOf(std::max(v.Mins()[0], box.Mins()[0])) != x ||
-                        CubeOf(std::max(v.Mins()[1], box.Mins()[1])) != y ||
-                        CubeOf(std::max(v.Mins()[2], box.Mins()[2])) != z)) {
+                                      CubeOf(std::max(v.Mins()[1], box.Mins()[1])) != y ||
+                                      CubeOf(std::max(v.Mins()[2], box.Mins()[2])) != z)) {
                         continue;
                     }
                     if (count == kMaxFound) {

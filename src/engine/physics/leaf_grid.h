@@ -62,11 +62,11 @@ class LeafGrid {
     /// The slot of `key`, taken for it if it has none.
     Cell& Claim(std::uint64_t key);
 
-    std::vector<Member> members_;            // each leaf once per cube it covers, as added
+    std::vector<Member> members_;             // each leaf once per cube it covers, as added
     std::vector<const btDbvtProxy*> placed_;  // the same, by cube, once Finish has run
-    std::vector<const btDbvtProxy*> large_;  // leaves over more than kMaxCells cubes
-    std::vector<Cell> table_;                // open addressing, a power of two long
-    bool usable_ = true;                     // false once a leaf is not finite
+    std::vector<const btDbvtProxy*> large_;   // leaves over more than kMaxCells cubes
+    std::vector<Cell> table_;                 // open addressing, a power of two long
+    bool usable_ = true;                      // false once a leaf is not finite
 };
 
 }  // namespace aero::detail

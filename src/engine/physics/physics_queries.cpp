@@ -43,6 +43,31 @@ void InsertNearest(std::span<T> buffer, int& count, T value, Key key) {
     count = std::min(count + 1, capacity);
 }
 
+/// Whether the segment from `from` to `to` passes a ball further off than the exact ray test can
+/// hit it from. That test, a convex cast, reports a hit once the ray comes within 0.001 of the
+/// ball; the margin here leaves ten times that and float rounding at the coordinates' size.
+bool ClearOfBall(const btVector3& from, const btVector3& to, const btVector3& centre,
+                 btScalar radius) {
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    const double dz = to.z() - from.z();
+    const double mx = centre.x() - from.x();
+    const double my = centre.y() - from.y();
+    const double mz = centre.z() - from.z();
+    const double lengthSquared = dx * dx + dy * dy + dz * dz;
+    const double along = lengthSquared > 0
+                             ? std::clamp((mx * dx + my * dy + mz * dz) / lengthSquared, 0.0, 1.0)
+                             : 0.0;
+    const double cx = mx - dx * along;
+    const double cy = my - dy * along;
+    const double cz = mz - dz * along;
+    const double size =
+        std::max({std::fabs(centre.x()), std::fabs(centre.y()), std::fabs(centre.z()),
+                  std::fabs(from.x()), std::fabs(from.y()), std::fabs(from.z())});
+    const double reach = static_cast<double>(radius) + 0.01 + 1e-5 * size;
+    return cx * cx + cy * cy + cz * cz > reach * reach;
+}
+
 /// The plain walk, for trees deeper than the fixed stack: same order, on the heap.
 template <class Visit>
 void WalkSpill(std::vector<const btDbvtNode*>& stack, const btDbvtVolume& box, Visit& visit) {
@@ -144,13 +169,21 @@ struct PhysicsWorld::SegmentCandidates : btBroadphaseAabbCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (collector.needsCollision(object->getBroadphaseHandle())) {
-            // Most rays meet no candidate, so the ends are made transforms only here.
-            const btMatrix3x3& identity = btMatrix3x3::getIdentity();
-            btCollisionWorld::rayTestSingle(btTransform(identity, from), btTransform(identity, to),
-                                            object, object->getCollisionShape(),
-                                            object->getWorldTransform(), collector);
+        if (!collector.needsCollision(object->getBroadphaseHandle())) {
+            return true;
         }
+        // Bounds are boxes stretched along the motion, so most candidates a ray meets are
+        // balls it passes well clear of; the exact test costs some thirty times this check.
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+            ClearOfBall(from, to, object->getWorldTransform().getOrigin(),
+                        static_cast<const btSphereShape*>(shape)->getRadius())) {
+            return true;
+        }
+        // Most rays meet no candidate, so the ends are made transforms only here.
+        const btMatrix3x3& identity = btMatrix3x3::getIdentity();
+        btCollisionWorld::rayTestSingle(btTransform(identity, from), btTransform(identity, to),
+                                        object, shape, object->getWorldTransform(), collector);
         return true;
     }
 
