@@ -12,6 +12,10 @@
 
 namespace aero {
 
+void RaycastBullet::Awake() {
+    world_ = &PhysicsWorld::Current();
+}
+
 void RaycastBullet::OnSpawned() {
     // Without a player's plane the sphere of the previous spawn stays.
     if (const PlayerTarget* player = PlayerTarget::Instance) {
@@ -26,19 +30,23 @@ void RaycastBullet::Update() {
     Transform& self = transform();
     previousPos = self.Position();
 
-    const Vector3 candidate = previousPos + self.Forward() * bulletSpeed * t;
+    // Moving leaves the rotation as it was.
+    const Quaternion rotation = self.Rotation();
+    const Vector3 candidate = previousPos + rotation * Vector3::Forward() * bulletSpeed * t;
     const Vector3 u = candidate.Normalized();
     const Vector3 next = u * (worldRadius + flyHeight);
     self.SetPosition(next);
     // A positive angle about the local vertical turns the nose to the right. The pivot is the
     // bullet itself, so the turn leaves it where it is and only its heading changes.
-    self.SetRotation(Quaternion::AngleAxis(kVeerDegreesPerSecond * t, u) * self.Rotation());
-    self.SetRotation(Quaternion::FromToRotation(self.Up(), u) * self.Rotation());
+    const Quaternion veered = Quaternion::AngleAxis(kVeerDegreesPerSecond * t, u) * rotation;
+    self.SetRotation(veered);
+    // Without a parent the rotation reads back as it was set.
+    const Quaternion now = self.Parent() != nullptr ? self.Rotation() : veered;
+    self.SetRotation(Quaternion::FromToRotation(now * Vector3::Up(), u) * now);
 
     const Vector3 step = next - previousPos;
     hitInfo = RaycastHit{};
-    if (!PhysicsWorld::Current().Raycast(previousPos, step, step.Magnitude(), hitInfo,
-                                         enemyLayerToDetect)) {
+    if (!world_->Raycast(previousPos, step, step.Magnitude(), hitInfo, enemyLayerToDetect)) {
         return;
     }
     if (Alive* alive = hitInfo.collider->gameObject().GetComponent<Alive>()) {

@@ -9,6 +9,8 @@
 
 namespace aero {
 
+class PhysicsWorld;
+
 /// A gun bullet that flies on the flight sphere (radius worldRadius + flyHeight about the world
 /// origin), veering right at a fixed rate, and hits by sweeping: each frame one ray over the
 /// stretch just travelled, so it cannot pass through a thin target between two frames. It carries
@@ -32,8 +34,12 @@ class RaycastBullet : public Behaviour {
     RaycastHit hitInfo;
 
   protected:
+    void Awake() override;
     void OnSpawned() override;
     void Update() override;
+
+  private:
+    PhysicsWorld* world_ = nullptr;  // its engine's, which outlives it
 };
 
 }  // namespace aero

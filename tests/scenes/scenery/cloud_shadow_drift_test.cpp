@@ -48,8 +48,8 @@ TEST(CloudShadowDrift, StoresWhatSetPositionAndRotationWouldUnderAnyRoot) {
         {"at rest", Vector3::Zero(), Quaternion::Identity(), Vector3::One(), false},
         {"moved, turned and scaled", Vector3(3.f, -2.f, 7.5f), Quaternion::Euler(10.f, 35.f, -20.f),
          Vector3(2.f, 0.5f, 1.25f), false},
-        {"flattened to nothing on one axis", Vector3(1.f, 0.f, 0.f), Quaternion::Euler(0.f, 90.f, 0.f),
-         Vector3(1.f, 0.f, 1.f), false},
+        {"flattened to nothing on one axis", Vector3(1.f, 0.f, 0.f),
+         Quaternion::Euler(0.f, 90.f, 0.f), Vector3(1.f, 0.f, 1.f), false},
         {"under a parent", Vector3(0.f, 4.f, 0.f), Quaternion::Euler(5.f, 0.f, 15.f),
          Vector3(1.f, 1.5f, 1.f), true},
     };
