@@ -86,9 +86,32 @@ bool TryNormalize(DVec v, DVec& out, double minLength = 1e-9) {
     return true;
 }
 
-DQuat AxisAngle(DVec unitAxis, double radians) {
-    double s = std::sin(radians * 0.5);
-    return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, std::cos(radians * 0.5)};
+// Most turns of a frame share their angles (a rate times the fixed frame time, a roll that has
+// settled, no turn at all): each place that turns keeps the sine and cosine of the last half angle
+// it met, which gives the same bits as working them out again. Compared as bits, so that -0 and
+// NaN are told apart too.
+struct HalfAngle {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(0.0);
+    double sin = 0.0;
+    double cos = 1.0;
+
+    const HalfAngle& Of(double half) {
+        if (std::bit_cast<std::uint64_t>(half) != bits) {
+            sin = std::sin(half);
+            cos = std::cos(half);
+            bits = std::bit_cast<std::uint64_t>(half);
+        }
+        return *this;
+    }
+};
+
+enum HalfAngleUse { kEulerY, kEulerX, kEulerZ, kAngleAxis, kHalfAngleUses };
+
+thread_local HalfAngle halfAngles[kHalfAngleUses];
+
+DQuat AxisAngle(DVec unitAxis, double radians, HalfAngleUse use) {
+    const HalfAngle& half = halfAngles[use].Of(radians * 0.5);
+    return {unitAxis.x * half.sin, unitAxis.y * half.sin, unitAxis.z * half.sin, half.cos};
 }
 
 // Rotation whose matrix has the columns right, up, forward (an orthonormal, right-handed basis
@@ -118,7 +141,8 @@ DQuat FromBasis(DVec r, DVec u, DVec f) {
 
 // Wraps degrees into [0, 360) after the conversion to float, which can round 359.99999... up.
 float WrapDegrees(double deg) {
-    double d = std::fmod(deg, 360.0);
+    // fmod returns any smaller magnitude as it is, so the common case skips it.
+    double d = std::fabs(deg) < 360.0 ? deg : std::fmod(deg, 360.0);
     if (d < 0) {
         d += 360.0;
     }
@@ -152,9 +176,9 @@ DQuat SlerpD(DQuat a, DQuat b, double t) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    DQuat qy = AxisAngle({0, 1, 0}, yDeg * kDeg2Rad);
-    DQuat qx = AxisAngle({1, 0, 0}, xDeg * kDeg2Rad);
-    DQuat qz = AxisAngle({0, 0, 1}, zDeg * kDeg2Rad);
+    DQuat qy = AxisAngle({0, 1, 0}, yDeg * kDeg2Rad, kEulerY);
+    DQuat qx = AxisAngle({1, 0, 0}, xDeg * kDeg2Rad, kEulerX);
+    DQuat qz = AxisAngle({0, 0, 1}, zDeg * kDeg2Rad, kEulerZ);
     return ToF(Mul(Mul(qy, qx), qz));
 }
 
@@ -188,19 +212,8 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
     if (!TryNormalize(ToD(axis), n)) {
         return Identity();
     }
-    // Most turns of a frame share one angle (a rate times the fixed frame time): the sine and
-    // cosine of the last one are kept, which gives the same bits as working them out again.
-    // Compared as bits, so that -0 and NaN are told apart too.
-    thread_local std::uint64_t lastHalf = std::bit_cast<std::uint64_t>(0.0);
-    thread_local double lastSin = 0.0;
-    thread_local double lastCos = 1.0;
-    const double half = deg * kDeg2Rad * 0.5;
-    if (std::bit_cast<std::uint64_t>(half) != lastHalf) {
-        lastSin = std::sin(half);
-        lastCos = std::cos(half);
-        lastHalf = std::bit_cast<std::uint64_t>(half);
-    }
-    return ToF({n.x * lastSin, n.y * lastSin, n.z * lastSin, lastCos});
+    const HalfAngle& half = halfAngles[kAngleAxis].Of(deg * kDeg2Rad * 0.5);
+    return ToF({n.x * half.sin, n.y * half.sin, n.z * half.sin, half.cos});
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
