@@ -4,7 +4,9 @@
 // colliders) must never change what it hits.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +28,7 @@ constexpr float kRadius = 0.5f;
 struct Ball {
     SphereCollider* collider;
     bool moves;
+    float radius = kRadius;
 };
 
 /// Name of the nearest participating ball on a layer of `mask` that the segment meets, or "".
@@ -44,7 +47,7 @@ std::string ReferenceHit(const std::vector<Ball>& balls, Vector3 origin, Vector3
         }
         const Vector3 m = origin - object.transform().Position();
         const float b = Vector3::Dot(m, u);
-        const float c = m.SqrMagnitude() - kRadius * kRadius;
+        const float c = m.SqrMagnitude() - ball.radius * ball.radius;
         const float disc = b * b - c;
         if (c <= 0 || disc < 0) {
             continue;
@@ -126,6 +129,84 @@ TEST(ShortRays, HitWhatTheGeometrySaysWhileCollidersMoveRestAndChangeLayer) {
             }
         }
         EXPECT_GT(hits, 0) << "after '" << name << "' the rays should find something";
+    }
+}
+
+/// Every hit of the ray, nearest first, as "name@distance bits".
+std::vector<std::string> AllHits(PhysicsWorld& world, Vector3 from, Vector3 to, LayerMask mask) {
+    RaycastHit hits[4];
+    const int count = world.RaycastNonAlloc(from, to - from, (to - from).Magnitude(), hits, mask);
+    std::vector<std::string> named;
+    for (int i = 0; i < count; ++i) {
+        named.push_back(hits[i].collider->gameObject().Name() + "@" +
+                        std::to_string(std::bit_cast<std::uint32_t>(hits[i].distance)));
+    }
+    return named;
+}
+
+// After a sync the first short ray walks the broadphase's trees; from the second after the same
+// mask on, rays look in a grid of cubes over that mask's colliders. Across the cubes' edges, at a
+// ball larger than many cubes and at twin balls in one place (a tie that the walk's order
+// settles), the grid's rays must hit what the walk hits, each collider once.
+TEST(ShortRays, RaysAfterOneMaskHitWhatTheTreeWalkHits) {
+    Engine engine;
+    PhysicsWorld& world = PhysicsWorld::Current();
+    std::vector<Ball> balls;
+    auto add = [&](Vector3 at, float radius, bool moves) {
+        auto* collider =
+            AddBody<SphereCollider>(Numbered("ball", static_cast<int>(balls.size())), at, radius);
+        collider->gameObject().SetLayer(kLayerA);
+        balls.push_back({collider, moves, radius});
+    };
+    // Cube edges lie at multiples of 16.
+    int n = 0;
+    for (const float x : {-16.3f, -15.8f, -0.4f, 0.3f, 15.7f, 16.2f, 31.9f, 32.4f}) {
+        for (const float y : {-0.2f, 16.1f}) {
+            add(Vector3(x, y, 0.4f * static_cast<float>(n % 3) - 0.4f), kRadius, n % 2 == 0);
+            ++n;
+        }
+    }
+    const std::size_t twins = balls.size();
+    add(Vector3(8.f, 8.f, 8.f), kRadius, false);
+    add(Vector3(8.f, 8.f, 8.f), kRadius, false);
+    add(Vector3(60.f, 0.f, 0.f), 20.f, false);
+    // Some steps apart: still balls come to rest, moving ones stay in the moving tree.
+    for (int round = 0; round < 3; ++round) {
+        for (int s = 0; s < 4; ++s) {
+            for (Ball& ball : balls) {
+                if (ball.moves) {
+                    Transform& t = ball.collider->transform();
+                    t.SetPosition(t.Position() + Vector3(0.f, s % 2 == 0 ? 0.25f : -0.25f, 0.f));
+                }
+            }
+            engine.Step(1.0 / 60.0);
+        }
+        for (std::size_t i = 0; i < balls.size(); ++i) {
+            const Vector3 centre = balls[i].collider->transform().Position();
+            const float r = balls[i].radius;
+            for (const Vector3 offset :
+                 {Vector3(-r - 0.7f, 0.1f, 0.2f), Vector3(0.1f, -r - 1.f, -0.3f),
+                  Vector3(0.3f, 0.2f, -r - 0.4f)}) {
+                const Vector3 from = centre + offset;
+                const Vector3 to = from - offset.Normalized() * 4.f;
+                world.SyncTransforms();
+                const std::vector<std::string> walked =
+                    AllHits(world, from, to, LayerMask::Of(kLayerA));
+                for (int again = 0; again < 2; ++again) {
+                    ASSERT_EQ(AllHits(world, from, to, LayerMask::Of(kLayerA)), walked)
+                        << "round " << round << ", towards ball" << i << ", ray " << again + 2;
+                }
+                ASSERT_FALSE(walked.empty()) << "towards ball" << i;
+                if (i < twins) {
+                    RaycastHit hit;
+                    ASSERT_TRUE(world.Raycast(from, to - from, (to - from).Magnitude(), hit,
+                                              LayerMask::Of(kLayerA)));
+                    EXPECT_EQ(hit.collider->gameObject().Name(),
+                              ReferenceHit(balls, from, to, LayerMask::Of(kLayerA)))
+                        << "towards ball" << i;
+                }
+            }
+        }
     }
 }
 
