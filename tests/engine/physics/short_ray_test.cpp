@@ -210,5 +210,38 @@ TEST(ShortRays, RaysAfterOneMaskHitWhatTheTreeWalkHits) {
     }
 }
 
+// A short ray skips the exact test for a ball it passes well clear of; a long ray, which takes
+// Bullet's own traversal, never does. Grazing rays at a range of clearances, far from the origin
+// as well as near it, must be hit or missed alike by both.
+TEST(ShortRays, GrazingRaysHitWhatTheExactTestHits) {
+    Engine engine;
+    PhysicsWorld& world = PhysicsWorld::Current();
+    const float radius = 2.2f;
+    for (const Vector3 centre : {Vector3(0.f, 0.f, 0.f), Vector3(480.f, 130.f, -270.f)}) {
+        auto* ball = AddBody<SphereCollider>("ball", centre, radius);
+        world.SyncTransforms();
+        int hits = 0;
+        for (const float clearance :
+             {-0.05f, -0.002f, 0.f, 0.0005f, 0.001f, 0.002f, 0.005f, 0.009f, 0.011f, 0.05f, 0.5f}) {
+            for (const float along : {-1.f, 0.f, 0.6f}) {
+                // Passing the centre sideways at radius + clearance, the nearest point `along` the
+                // short ray's length of 3 from its middle.
+                const Vector3 side(0.f, radius + clearance, 0.f);
+                const Vector3 from = centre + side + Vector3(-1.5f - along, 0.f, 0.f);
+                RaycastHit shortHit;
+                RaycastHit longHit;
+                const bool shortFound = world.Raycast(from, Vector3::Right(), 3.f, shortHit);
+                const bool longFound = world.Raycast(from, Vector3::Right(), 50.f, longHit);
+                hits += shortFound ? 1 : 0;
+                EXPECT_EQ(shortFound, longFound)
+                    << "clearance " << clearance << ", along " << along << ", at " << centre;
+            }
+        }
+        EXPECT_GT(hits, 0);
+        Destroy(&ball->gameObject());
+        engine.Step(1.0 / 60.0);
+    }
+}
+
 }  // namespace
 }  // namespace aero::test
