@@ -159,12 +159,14 @@ void Engine::Activate(Behaviour& behaviour) {
     if (!behaviour.awoken_) {
         behaviour.awoken_ = true;
         startQueue_.push_back(behaviour.Id());
+        startReady_ = true;
         behaviour.Awake();
     }
     // Awake may have deactivated the object or disabled the behaviour.
     if (behaviour.enabled_ && !behaviour.enableCalled_ &&
         behaviour.gameObject().ActiveInHierarchy() && !behaviour.IsDestroyed()) {
         behaviour.enableCalled_ = true;
+        startReady_ = startReady_ || !behaviour.started_;
         RefreshPhases(behaviour);
         behaviour.OnEnable();
     }
@@ -279,6 +281,11 @@ void Engine::RefreshPhases(Behaviour& behaviour) {
 }
 
 void Engine::FlushStarts() {
+    // A queue of behaviours that all wait for their first enable is already in start order, and a
+    // pass would leave it as it is.
+    if (!startReady_) {
+        return;
+    }
     // Starting may create objects whose own start must also come before the first update.
     bool startedAny = true;
     while (startedAny && !startQueue_.empty()) {
@@ -304,6 +311,7 @@ void Engine::FlushStarts() {
             behaviour->Start();
         }
     }
+    startReady_ = false;
 }
 
 template <class Call>

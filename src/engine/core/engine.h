@@ -214,6 +214,9 @@ class Engine {
     detail::PhaseWalk updateWalk_;
     detail::PhaseWalk lateUpdateWalk_;
     std::vector<ObjectId> startQueue_;
+    // Set when a behaviour joins the start queue or one in it is enabled: only then can a flush
+    // start anything.
+    bool startReady_ = false;
     std::vector<ObjectId> activationQueue_;
     std::vector<ObjectId> destroyQueue_;
     int constructionDepth_ = 0;

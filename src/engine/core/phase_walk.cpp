@@ -45,20 +45,23 @@ void PhaseWalk::Consolidate() {
     if (joiners_.size() + left_ <= kMergeAbove) {
         return;
     }
-    merged_.clear();
-    merged_.reserve(live_);
-    auto joiner = joiners_.begin();
-    for (const Entry& member : members_) {
-        if (member.behaviour == nullptr) {
-            continue;
+    // In place, so that a merge touches the members once and no second buffer: first the members
+    // that left are squeezed out, then the joiners are merged in from the back.
+    const auto kept = std::remove_if(members_.begin(), members_.end(),
+                                     [](const Entry& e) { return e.behaviour == nullptr; });
+    auto member = static_cast<std::ptrdiff_t>(kept - members_.begin());
+    auto joiner = static_cast<std::ptrdiff_t>(joiners_.size());
+    members_.resize(static_cast<std::size_t>(member + joiner));
+    for (auto out = static_cast<std::ptrdiff_t>(members_.size()); joiner > 0;) {
+        const Entry& next = joiners_[static_cast<std::size_t>(joiner - 1)];
+        if (member > 0 && Before(next.key, members_[static_cast<std::size_t>(member - 1)].key)) {
+            members_[static_cast<std::size_t>(--out)] =
+                members_[static_cast<std::size_t>(--member)];
+        } else {
+            members_[static_cast<std::size_t>(--out)] = next;
+            --joiner;
         }
-        while (joiner != joiners_.end() && Before(joiner->key, member.key)) {
-            merged_.push_back(*joiner++);
-        }
-        merged_.push_back(member);
     }
-    merged_.insert(merged_.end(), joiner, joiners_.end());
-    members_.swap(merged_);
     joiners_.clear();
     left_ = 0;
 }

@@ -92,7 +92,6 @@ class PhaseWalk {
 
     std::vector<Entry> members_;  // sorted; may hold left ones
     std::vector<Entry> joiners_;  // sorted; none left
-    std::vector<Entry> merged_;   // kept so that merging allocates nothing in steady play
     std::size_t live_ = 0;
     std::size_t left_ = 0;  // marked members
     std::uint64_t version_ = 0;

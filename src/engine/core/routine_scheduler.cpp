@@ -7,15 +7,15 @@
 namespace aero {
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& entry : entries_) {
-        if (entry->handle) {
-            entry->handle.destroy();
+    for (auto& scheduled : entries_) {
+        if (scheduled.entry->handle) {
+            scheduled.entry->handle.destroy();
         }
     }
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
-    if (!ticking_ && entries_.size() > 2 * byId_.size() + 64) {
+    if (!ticking_ && resuming_ == 0 && entries_.size() > 2 * byId_.size() + 64) {
         Compact();  // with no frames running, nothing else would sweep
     }
     auto entry = std::make_unique<Entry>();
@@ -23,17 +23,29 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     entry->owner = owner.Id();
     entry->id = nextId_++;
     Entry& ref = *entry;
-    entries_.push_back(std::move(entry));
+    const std::size_t index = entries_.size();
+    entries_.push_back({RoutineWait{}, std::move(entry)});
     byId_.emplace(ref.id, &ref);
     byOwner_[ref.owner].push_back(&ref);
     const RoutineHandle handle{ref.id};
-    Resume(ref);
+    ResumeAt(index);
     return handle;
+}
+
+void RoutineScheduler::ResumeAt(std::size_t index) {
+    Entry& entry = *entries_[index].entry;
+    Resume(entry);
+    // Routines started from inside may have grown the list, but none was swept out of it.
+    if (entry.handle && !entry.finished) {
+        entries_[index].wait = entry.handle.promise().wait;
+    }
 }
 
 void RoutineScheduler::Resume(Entry& entry) {
     entry.running = true;
-    entry.handle.resume();
+    ++resuming_;
+    entry.handle.resume();  // a routine's exception is kept in its promise, never thrown here
+    --resuming_;
     entry.running = false;
     auto error = entry.handle.promise().error;
     if (entry.finished || entry.handle.done() || error) {
@@ -102,19 +114,17 @@ void RoutineScheduler::Tick(double clock, std::uint64_t frame) {
     // Routines started during this pass were just run up to their first wait; they are not due.
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Entry& entry = *entries_[i];
-        if (entry.finished) {
-            continue;
-        }
-        const RoutineWait& wait = entry.handle.promise().wait;
-        if (frame > wait.afterFrame && clock + kClockTolerance >= wait.untilClock) {
-            Resume(entry);
+        const RoutineWait& wait = entries_[i].wait;
+        if (frame > wait.afterFrame && clock + kClockTolerance >= wait.untilClock &&
+            !entries_[i].entry->finished) {
+            ResumeAt(i);
         }
     }
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(entries_, [](const auto& e) { return e->finished && !e->running; });
+    std::erase_if(entries_,
+                  [](const Scheduled& s) { return s.entry->finished && !s.entry->running; });
 }
 
 }  // namespace aero

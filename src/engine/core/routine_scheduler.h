@@ -47,18 +47,28 @@ class RoutineScheduler {
         bool finished = false;
     };
 
+    /// A routine in start order, with a copy of what it waits for: a tick reads the copies one
+    /// after another and goes to a routine only once it is due.
+    struct Scheduled {
+        RoutineWait wait;
+        std::unique_ptr<Entry> entry;
+    };
+
+    /// Resumes the routine at `index` and copies its next wait.
+    void ResumeAt(std::size_t index);
     void Resume(Entry& entry);
     void Finish(Entry& entry);
     void Compact();
 
     // In start order, which is the order a tick resumes them in; finished ones are swept out at
-    // the end of a tick.
-    std::vector<std::unique_ptr<Entry>> entries_;
+    // the end of a tick, and never while a routine runs, so an index holds across a resume.
+    std::vector<Scheduled> entries_;
     // Unfinished routines by id and by owner, so stopping costs what it stops.
     std::unordered_map<std::uint64_t, Entry*> byId_;
     std::unordered_map<ObjectId, std::vector<Entry*>> byOwner_;
     std::uint64_t nextId_ = 1;
     bool ticking_ = false;
+    int resuming_ = 0;  // routines on the stack
 };
 
 }  // namespace aero

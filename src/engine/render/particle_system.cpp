@@ -103,18 +103,20 @@ void ParticleSystem::Simulate(float deltaTime) {
             gravity = transform().InverseTransformDirection(gravity);
         }
         const Vector3 fall = gravity * deltaTime;
-        for (std::size_t i = 0; i < particles_.size();) {
-            Particle& p = particles_[i];
-            p.remainingLifetime -= deltaTime;
-            if (p.remainingLifetime <= 0.0f) {
-                p = particles_.back();
-                particles_.pop_back();
+        // Through raw pointers, so the loop need not reload the vector after every store.
+        Particle* p = particles_.data();
+        Particle* end = p + particles_.size();
+        while (p != end) {
+            p->remainingLifetime -= deltaTime;
+            if (p->remainingLifetime <= 0.0f) {
+                *p = *--end;
                 continue;
             }
-            p.velocity += fall;
-            p.position += p.velocity * deltaTime;
-            ++i;
+            p->velocity += fall;
+            p->position += p->velocity * deltaTime;
+            ++p;
         }
+        particles_.resize(static_cast<std::size_t>(end - particles_.data()));
     }
     if (emitting_) {
         AdvanceEmission(deltaTime);
@@ -180,21 +182,24 @@ void ParticleSystem::Emit(int count) {
         return;
     }
     WakeUpdate();
-    if (particles_.capacity() < static_cast<std::size_t>(maxParticles)) {
-        particles_.reserve(static_cast<std::size_t>(maxParticles));
-    }
+    // The buffer grows to what the effect really holds (a few dozen for most) rather than to
+    // maxParticles at once: a crowd holds thousands of systems, and room for a thousand particles
+    // each would scatter the objects of a frame over many megabytes.
+    // The cone's spread is the same for every particle of the call.
+    const float coneAngle = Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad;
+    const ConeSpread cone{std::sin(coneAngle), std::cos(coneAngle)};
     GameDraws game;
     for (int i = 0; i < count; ++i) {
         if (visualOnly) {
-            EmitOne(VisualDraws());
+            EmitOne(VisualDraws(), cone);
         } else {
-            EmitOne(game);
+            EmitOne(game, cone);
         }
     }
 }
 
 template <class Draws>
-void ParticleSystem::EmitOne(Draws& draws) {
+void ParticleSystem::EmitOne(Draws& draws, ConeSpread cone) {
     // A fixed order of draws, so that one seed always gives the same effect.
     Particle p;
     p.startLifetime = Draw(draws, startLifetime);
@@ -210,10 +215,8 @@ void ParticleSystem::EmitOne(Draws& draws) {
         position = direction * (shape.radius * std::cbrt(draws.Value()));
     } else {
         Vector2 disc = draws.InsideUnitCircle();
-        float spread = std::sin(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
-        float along = std::cos(Mathf::Clamp(shape.angle, 0.0f, 89.0f) * Mathf::Deg2Rad);
         position = Vector3(disc.x * shape.radius, disc.y * shape.radius, 0.0f);
-        direction = Vector3(disc.x * spread, disc.y * spread, along).Normalized();
+        direction = Vector3(disc.x * cone.spread, disc.y * cone.spread, cone.along).Normalized();
     }
 
     if (simulationSpace == SimulationSpace::World) {

@@ -145,8 +145,13 @@ class ParticleSystem : public Behaviour {
     void Simulate(float deltaTime);
     void AdvanceEmission(float deltaTime);
     void EmitBetween(float from, float to);
+    /// Sine and cosine of the cone's clamped angle.
+    struct ConeSpread {
+        float spread;
+        float along;
+    };
     template <class Draws>
-    void EmitOne(Draws& draws);
+    void EmitOne(Draws& draws, ConeSpread cone);
 
     std::vector<Particle> particles_;
     std::vector<int> burstsFired_;
