@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/math/mathf.h"
@@ -26,6 +27,14 @@ struct GameDraws {
 VisualRandom& VisualDraws() {
     static VisualRandom generator(0x5eed'ef7ec75ull);
     return generator;
+}
+
+bool IsNegativeZero(float value) {
+    return value == 0.0f && std::signbit(value);
+}
+
+bool HasNegativeZero(Vector3 v) {
+    return IsNegativeZero(v.x) || IsNegativeZero(v.y) || IsNegativeZero(v.z);
 }
 
 template <class Draws>
@@ -96,13 +105,24 @@ void ParticleSystem::Update() {
     Simulate(static_cast<float>(gameObject().GetEngine().DeltaTime()));
 }
 
+Vector3 ParticleSystem::FallOver(float deltaTime) const {
+    Vector3 gravity = kGravity * gravityModifier;
+    if (simulationSpace == SimulationSpace::Local) {
+        gravity = transform().InverseTransformDirection(gravity);
+    }
+    return gravity * deltaTime;
+}
+
 void ParticleSystem::Simulate(float deltaTime) {
     if (!particles_.empty()) {
-        Vector3 gravity = kGravity * gravityModifier;
-        if (simulationSpace == SimulationSpace::Local) {
-            gravity = transform().InverseTransformDirection(gravity);
+        // With no gravity the fall is a vector of signed zeros, and adding one changes only a
+        // velocity component that is itself -0: the turn into the system's space is worked out
+        // only for such a particle.
+        const bool weightless = gravityModifier == 0.0f && std::isfinite(deltaTime);
+        std::optional<Vector3> fall;
+        if (!weightless) {
+            fall = FallOver(deltaTime);
         }
-        const Vector3 fall = gravity * deltaTime;
         // Through raw pointers, so the loop need not reload the vector after every store.
         Particle* p = particles_.data();
         Particle* end = p + particles_.size();
@@ -112,7 +132,12 @@ void ParticleSystem::Simulate(float deltaTime) {
                 *p = *--end;
                 continue;
             }
-            p->velocity += fall;
+            if (!weightless || HasNegativeZero(p->velocity)) {
+                if (!fall) {
+                    fall = FallOver(deltaTime);
+                }
+                p->velocity += *fall;
+            }
             p->position += p->velocity * deltaTime;
             ++p;
         }

@@ -143,6 +143,8 @@ class ParticleSystem : public Behaviour {
     void PlaySelf();
     void StopSelf(bool clearParticles);
     void Simulate(float deltaTime);
+    /// What gravity adds to a velocity over `deltaTime`, in the simulation space.
+    Vector3 FallOver(float deltaTime) const;
     void AdvanceEmission(float deltaTime);
     void EmitBetween(float from, float to);
     /// Sine and cosine of the cone's clamped angle.

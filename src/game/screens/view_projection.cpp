@@ -11,24 +11,56 @@
 
 namespace aero::ViewProjection {
 
-std::optional<Vector2> ToCanvas(const OutputCamera& camera, Vector3 world, Vector2 canvasSize) {
-    if (!camera.hasCamera || canvasSize.x <= 0.f || canvasSize.y <= 0.f) {
-        return std::nullopt;
+namespace {
+
+/// One camera's view onto one canvas, with what every point shares worked out once: a crowded
+/// sky asks for dozens of points a frame.
+class Projector {
+  public:
+    Projector(const OutputCamera& camera, Vector2 canvasSize)
+        : camera_(camera),
+          size_(canvasSize),
+          live_(camera.hasCamera && canvasSize.x > 0.f && canvasSize.y > 0.f) {
+        if (live_) {
+            inverse_ = Quaternion::Inverse(camera.rotation);
+            aspect_ = canvasSize.x / canvasSize.y;
+            if (!camera.lens.orthographic) {
+                halfHeight_ = std::tan(camera.lens.fieldOfView * Mathf::Deg2Rad * 0.5f);
+            }
+        }
     }
-    const Vector3 local = Quaternion::Inverse(camera.rotation) * (world - camera.position);
-    const float aspect = canvasSize.x / canvasSize.y;
-    Vector2 ndc;
-    if (camera.lens.orthographic) {
-        ndc = {local.x / (camera.lens.orthographicSize * aspect),
-               local.y / camera.lens.orthographicSize};
-    } else {
-        if (local.z <= camera.lens.nearClip) {
+
+    std::optional<Vector2> operator()(Vector3 world) const {
+        if (!live_) {
             return std::nullopt;
         }
-        const float halfHeight = std::tan(camera.lens.fieldOfView * Mathf::Deg2Rad * 0.5f);
-        ndc = {local.x / (local.z * halfHeight * aspect), local.y / (local.z * halfHeight)};
+        const Vector3 local = inverse_ * (world - camera_.position);
+        Vector2 ndc;
+        if (camera_.lens.orthographic) {
+            ndc = {local.x / (camera_.lens.orthographicSize * aspect_),
+                   local.y / camera_.lens.orthographicSize};
+        } else {
+            if (local.z <= camera_.lens.nearClip) {
+                return std::nullopt;
+            }
+            ndc = {local.x / (local.z * halfHeight_ * aspect_), local.y / (local.z * halfHeight_)};
+        }
+        return Vector2{(ndc.x + 1.f) * 0.5f * size_.x, (ndc.y + 1.f) * 0.5f * size_.y};
     }
-    return Vector2{(ndc.x + 1.f) * 0.5f * canvasSize.x, (ndc.y + 1.f) * 0.5f * canvasSize.y};
+
+  private:
+    const OutputCamera& camera_;
+    Vector2 size_;
+    bool live_;
+    Quaternion inverse_;
+    float aspect_ = 1.f;
+    float halfHeight_ = 1.f;
+};
+
+}  // namespace
+
+std::optional<Vector2> ToCanvas(const OutputCamera& camera, Vector3 world, Vector2 canvasSize) {
+    return Projector(camera, canvasSize)(world);
 }
 
 std::vector<Vector2> EnemyPoints(Vector2 canvasSize) {
@@ -37,13 +69,14 @@ std::vector<Vector2> EnemyPoints(Vector2 canvasSize) {
     if (roster == nullptr) {
         return points;
     }
-    const OutputCamera& camera = CameraBrain::Current().Output();
+    const Projector project(CameraBrain::Current().Output(), canvasSize);
+    points.reserve(roster->activeEnemiesList.size());
     for (const Ref<GameObject>& enemy : roster->activeEnemiesList) {
         const GameObject* plane = enemy.Get();
         if (plane == nullptr || !plane->ActiveInHierarchy()) {
             continue;
         }
-        if (auto point = ToCanvas(camera, plane->transform().Position(), canvasSize)) {
+        if (auto point = project(plane->transform().Position())) {
             points.push_back(*point);
         }
     }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -233,6 +236,64 @@ TEST(ParticleSystem, SimulationSpaceDecidesWhetherParticlesRideAlong) {
         EXPECT_NEAR(world.x, c.worldX, 1e-4f) << "space " << static_cast<int>(c.space);
         EXPECT_LT(world.y, -0.5f) << "space " << static_cast<int>(c.space);
         EXPECT_GT(world.z, 0.4f) << "space " << static_cast<int>(c.space);
+    }
+}
+
+// Every step adds the fall to the velocity and then the velocity to the position, bit for bit,
+// signed zeros included: particles emitted at no speed have -0 components, and with no gravity
+// only the fall's signed zeros decide what they become.
+TEST(ParticleSystem, EachStepMovesParticlesExactlyAsTheFallAndVelocityAdd) {
+    using Space = ParticleSystem::SimulationSpace;
+    struct Case {
+        Space space;
+        float gravityModifier;
+        float speed;
+        Vector3 parentEuler;
+    };
+    const Case cases[] = {
+        {Space::Local, 0.0f, 0.0f, {0, 0, 180}},   {Space::Local, 0.0f, 0.0f, {30, 120, 75}},
+        {Space::Local, -0.0f, 0.0f, {200, 10, 0}}, {Space::World, 0.0f, 0.0f, {30, 120, 75}},
+        {Space::Local, 0.0f, 2.0f, {30, 120, 75}}, {Space::Local, 1.5f, 0.0f, {30, 120, 75}},
+        {Space::World, -0.25f, 2.0f, {0, 90, 0}},
+    };
+    auto bits = [](Vector3 v) {
+        return std::array{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        Random::InitState(3);
+        GameObject* parent = GameObject::Create("parent");
+        parent->transform().SetEulerAngles(c.parentEuler);
+        ParticleSystem& system = MakeSystem("fx", &parent->transform());
+        system.simulationSpace = c.space;
+        system.gravityModifier = c.gravityModifier;
+        system.startSpeed = {c.speed, c.speed};
+        system.shape = {ParticleSystem::ShapeType::Sphere, 1.0f, 0.0f};
+        Advance(engine, kFrame);
+        system.Emit(40);
+        for (int step = 0; step < 3; ++step) {
+            const std::vector<ParticleSystem::Particle> before(system.Particles().begin(),
+                                                               system.Particles().end());
+            Vector3 gravity = ParticleSystem::kGravity * c.gravityModifier;
+            if (c.space == Space::Local) {
+                gravity = system.transform().InverseTransformDirection(gravity);
+            }
+            const Vector3 fall = gravity * static_cast<float>(kFrame);
+            engine.Step(kFrame);
+            ASSERT_EQ(system.ParticleCount(), 40);
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const Vector3 velocity = before[i].velocity + fall;
+                const Vector3 position = before[i].position + velocity * static_cast<float>(kFrame);
+                const ParticleSystem::Particle& after = system.Particles()[i];
+                EXPECT_EQ(bits(after.velocity), bits(velocity))
+                    << "modifier " << c.gravityModifier << " speed " << c.speed << " particle " << i
+                    << " step " << step;
+                EXPECT_EQ(bits(after.position), bits(position))
+                    << "modifier " << c.gravityModifier << " speed " << c.speed << " particle " << i
+                    << " step " << step;
+            }
+        }
     }
 }
 
