@@ -128,14 +128,16 @@ class GameObject : public Object {
         }
     }
 
-    Engine* engine_;
-    Scene* scene_;
+    // What a component's hooks reach through their object most (its transform, the engine's
+    // clock, whether it is active) sits together at the front.
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    Engine* engine_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     int layer_ = 0;
     std::uint32_t life_ = 0;
+    Scene* scene_;
+    std::vector<std::unique_ptr<Component>> components_;
     std::size_t engineIndex_ = 0;
 };
 

@@ -28,9 +28,10 @@ class Object {
 
   private:
     friend class Engine;
+    // The flag sits by the vtable pointer: the frame's walks read both for every behaviour.
     ObjectId id_ = 0;
-    std::string name_;
     bool destroyRequested_ = false;
+    std::string name_;
 };
 
 namespace detail {

@@ -84,20 +84,32 @@ class ParticleSystem : public Behaviour {
 
     static constexpr Vector3 kGravity{0.0f, -9.81f, 0.0f};
 
+  private:
+    // What every update reads comes first, just after the behaviour's own fields, and the settings
+    // of a frame with nothing to emit follow: a crowd updates thousands of systems a frame, and
+    // each then costs a cache line or two.
+    std::vector<Particle> particles_;
+    float time_ = 0.0f;
+    float rateCarry_ = 0.0f;
+    bool playing_ = false;
+    bool emitting_ = false;
+    std::vector<int> burstsFired_;
+
+  public:
     // Settings ---------------------------------------------------------------------------------
     /// Seconds per cycle; at least 0.05.
     float duration = 5.0f;
     bool looping = true;
     bool playOnAwake = true;
-    MinMax startLifetime{5.0f, 5.0f};
-    MinMax startSpeed{5.0f, 5.0f};
-    MinMax startSize{1.0f, 1.0f};
-    ColorRange startColor;
     /// Multiple of kGravity.
     float gravityModifier = 0.0f;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     int maxParticles = 1000;
     Emission emission;
+    MinMax startLifetime{5.0f, 5.0f};
+    MinMax startSpeed{5.0f, 5.0f};
+    MinMax startSize{1.0f, 1.0f};
+    ColorRange startColor;
     Shape shape;
     /// Multiplies the start colour over each particle's life, when set.
     std::optional<Gradient> colorOverLifetime;
@@ -155,12 +167,6 @@ class ParticleSystem : public Behaviour {
     template <class Draws>
     void EmitOne(Draws& draws, ConeSpread cone);
 
-    std::vector<Particle> particles_;
-    std::vector<int> burstsFired_;
-    float time_ = 0.0f;
-    float rateCarry_ = 0.0f;
-    bool playing_ = false;
-    bool emitting_ = false;
     friend class RenderRegistry;
     RenderSlot renderSlot_;
 };

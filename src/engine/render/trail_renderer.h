@@ -25,14 +25,22 @@ class TrailRenderer : public Behaviour {
         double time = 0.0;
     };
 
+  private:
+    // Expired points stay in front of first_ until the buffer is full, so that a trail allocates
+    // nothing in steady flight, nor when its pooled object comes back. First in the object, with
+    // the settings LateUpdate reads just after: a crowd moves thousands of trails a frame.
+    std::vector<Point> points_;
+    std::size_t first_ = 0;
+
+  public:
     /// Seconds a point lives.
     float time = 5.0f;
     float minVertexDistance = 0.1f;
+    bool emitting = true;
     float startWidth = 1.0f;
     float endWidth = 1.0f;
     Color startColor = Color::White();
     Color endColor = Color::White();
-    bool emitting = true;
     std::shared_ptr<Material> sharedMaterial;
 
     void Clear() {
@@ -57,10 +65,6 @@ class TrailRenderer : public Behaviour {
     void LateUpdate() override;
 
   private:
-    // Expired points stay in front of first_ until the buffer is full, so that a trail allocates
-    // nothing in steady flight, nor when its pooled object comes back.
-    std::vector<Point> points_;
-    std::size_t first_ = 0;
     friend class RenderRegistry;
     RenderSlot renderSlot_;
 };
