@@ -117,6 +117,53 @@ TEST(Lifecycle, DisabledBehaviourStartsWhenFirstEnabled) {
                 ElementsAre("a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
 }
 
+// Behaviours that woke but wait for their first enable keep their place in the start order
+// however many frames pass and however many others start meanwhile: enabled together, they start
+// in execution order, ties in the order they woke, whichever way each was enabled.
+TEST(Lifecycle, WaitingBehavioursStartInOrderWhenEnabledFramesLater) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> enabled;  // in the order they are enabled
+        std::vector<std::string> starts;
+    };
+    const Case cases[] = {
+        {"all three, last first", {"c", "b", "a"}, {"b.Start", "a.Start", "c.Start"}},
+        {"all three, first first", {"a", "b", "c"}, {"b.Start", "a.Start", "c.Start"}},
+        {"enabled on an inactive object waits still", {"c", "a"}, {"a.Start"}},
+        {"activated with one still disabled", {"b"}, {"b.Start"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> journal;  // outlives the engine, which logs as it tears down
+        Engine engine;
+        // a and c share an order and b runs earlier; a waits disabled, b on an inactive object,
+        // and c both disabled and on it.
+        GameObject* holder = GameObject::Create("holder");
+        GameObject* inactive = GameObject::Create("inactive");
+        RecordingBehaviour* a = AddRecorder(*holder, journal, "a", 5);
+        a->SetEnabled(false);
+        AddRecorder(*inactive, journal, "b", -5);
+        RecordingBehaviour* third = AddRecorder(*inactive, journal, "c", 5);
+        third->SetEnabled(false);
+        inactive->SetActive(false);
+        for (int frame = 0; frame < 4; ++frame) {
+            AddRecorder(*GameObject::Create("other"), journal, "other");
+            engine.Step(kFrame);
+        }
+        journal.clear();
+        for (const std::string& name : c.enabled) {
+            if (name == "a") {
+                a->SetEnabled(true);
+            } else if (name == "b") {
+                inactive->SetActive(true);
+            } else {
+                third->SetEnabled(true);
+            }
+        }
+        engine.Step(kFrame);
+        EXPECT_THAT(Only(journal, "Start"), ElementsAreArray(c.starts)) << c.name;
+    }
+}
+
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull) {
     std::vector<std::string> journal;  // outlives the engine, which logs as it tears down
     Engine engine;

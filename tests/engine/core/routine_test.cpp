@@ -37,6 +37,17 @@ class Host : public Behaviour {
         }
     }
 
+    // Stops every routine it was given, starts a waiter from inside its own body, then waits:
+    // the scheduler's list sheds the stopped ones while this one is still on the stack.
+    Routine StopsOthersAndStartsOne(std::vector<RoutineHandle>* others) {
+        for (RoutineHandle other : *others) {
+            StopCoroutine(other);
+        }
+        StartCoroutine(Waiter(0.5f));
+        co_await WaitSeconds(0.25f);
+        log.push_back("outer@" + std::to_string(Time::FrameCount()));
+    }
+
     Routine StopsItself() {
         log.push_back("before");
         StopAllCoroutines();
@@ -91,6 +102,21 @@ TEST(Routines, StopAllFromInsideTheRoutineEndsItSafely) {
     clock.Frames(3);
     EXPECT_THAT(host->log, ElementsAre("before"));
     EXPECT_EQ(engine.Routines().Count(), 0u);
+}
+
+TEST(Routines, ARoutineStartingAnotherAmidManyStoppedOnesWaitsItsOwnTime) {
+    Engine engine;
+    FrameClock clock(engine);
+    auto* host = GameObject::Create("h")->AddComponent<Host>();
+    clock.Frames(1);
+    std::vector<RoutineHandle> others;
+    for (int i = 0; i < 200; ++i) {
+        others.push_back(host->StartCoroutine(host->Ticker()));
+    }
+    host->log.clear();
+    host->StartCoroutine(host->StopsOthersAndStartsOne(&others));
+    clock.Frames(40);
+    EXPECT_THAT(host->log, ElementsAre("begin@1", "outer@16", "end@31"));
 }
 
 TEST(Routines, StopOneKeepsTheOthers) {
