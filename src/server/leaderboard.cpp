@@ -27,12 +27,13 @@ constexpr int kShift = kBoardShift;
 // order), of which ClipWindow keeps those the window shows. Within its level, the caller's
 // bucket ranges up to the end of the bucket one level up; the top level sums every bucket above.
 // Each side walks the order index, which holds each row's name and country, so a side touches
-// nothing else; the few rows it reads beyond the window cost less than working out the clip in
-// the statement, whose every step PostgreSQL would build again for each read.
+// nothing else.
 //
 // On PostgreSQL the level sums are one join of the ranges with the counts, and each side is a
 // lateral walk from the caller: far fewer plan nodes to set up for each read than a subquery per
-// level and per value. SQLite has neither lateral joins nor named columns of a VALUES list, and
+// level and per value. There the board's size is one sum for all the callers of the statement,
+// and the clip is worked out beside the position, so each side walks and sends only the rows the
+// window shows: half the rows of a window in the middle of the board. SQLite has neither lateral joins nor named columns of a VALUES list, and
 // plans its subqueries cheaply.
 // Parameters: $1 the statistic, $2 the account id or session key, $3 the window's rows, $4 the
 // time a session must outlast.
@@ -45,22 +46,29 @@ std::string PositionSql(Dialect dialect) {
                std::to_string(kShift) + ")";
     };
     if (dialect == Dialect::Postgres) {
-        // Scores are never negative, so the last range (every top-level bucket) is the total.
-        const std::string kMax = "9223372036854775807";
         std::string ranges;
         for (int level = 0; level < kLevels; ++level) {
-            ranges += "(1, " + std::to_string(level) + ", me.score >> " +
-                      std::to_string(kShift * level) + ", " +
-                      (level + 1 < kLevels ? levelEnd(level) : kMax) + "), ";
+            ranges += std::string(level > 0 ? ", " : "") + "(" + std::to_string(level) +
+                      ", me.score >> " + std::to_string(kShift * level) + ", " +
+                      (level + 1 < kLevels ? levelEnd(level) : "9223372036854775807") + ")";
         }
-        ranges += "(0, " + std::to_string(kLevels - 1) + ", -" + kMax + ", " + kMax + ")";
-        return "SELECT me.*, CAST(s.ahead + " + ties +
-               " AS BIGINT) AS position, CAST(s.total AS BIGINT) AS total FROM me CROSS JOIN "
-               "LATERAL (SELECT COALESCE(SUM(c.n) FILTER (WHERE r.ahead = 1), 0) AS ahead, "
-               "COALESCE(SUM(c.n) FILTER (WHERE r.ahead = 0), 0) AS total FROM (VALUES " +
-               ranges +
-               ") r(ahead, level, lo, hi) JOIN board_counts c ON c.statistic = $1 AND "
-               "c.level = r.level AND c.bucket > r.lo AND c.bucket < r.hi) s";
+        // The board's size comes from the statement's one sum of the top level (board_total).
+        std::string position = "SELECT me.*, CAST(s.ahead + " + ties +
+                               " AS BIGINT) AS position, t.total FROM me CROSS JOIN board_total "
+                               "t CROSS JOIN LATERAL (SELECT COALESCE(SUM(c.n), 0) AS ahead FROM "
+                               "(VALUES " +
+                               ranges +
+                               ") r(level, lo, hi) JOIN board_counts c ON c.statistic = $1 AND "
+                               "c.level = r.level AND c.bucket > r.lo AND c.bucket < r.hi) s";
+        // How many rows the window shows (shown, the caller's included) and how many of them
+        // stand ahead of the caller, as ClipWindow works them out, so each side walks only the
+        // rows it shows. The board has the stand-in row of a caller off it too.
+        std::string onBoard = "(i.total + CASE WHEN i.score >= 0 THEN 0 ELSE 1 END)";
+        return "SELECT p.*, CASE WHEN p.id IS NULL THEN 0 ELSE p.position - GREATEST(LEAST("
+               "p.position - (p.shown - 1) / 2, p.board_rows - p.shown), 0) END AS above FROM "
+               "(SELECT i.*, LEAST(GREATEST(i.want, 1), " +
+               onBoard + ") AS shown, " + onBoard + " AS board_rows FROM (" + position +
+               ") i) p";
     }
     std::string position;
     for (int level = 0; level < kLevels; ++level) {
@@ -95,8 +103,11 @@ std::string SideSql(Dialect dialect, bool ahead) {
         cmp;
     // No caller, no rows: a missing id would compare as unknown, not as the end of the board.
     if (dialect == Dialect::Postgres) {
+        std::string rows = ahead ? "pos.above"
+                                 : "CASE WHEN pos.id IS NULL THEN 0 ELSE pos.shown - 1 - "
+                                   "pos.above END";
         return columns + "pos CROSS JOIN LATERAL (" + walk + " (-pos.score, pos.reached, pos.id) " +
-               order + " LIMIT CASE WHEN pos.id IS NULL THEN 0 ELSE pos.want - 1 END) w";
+               order + " LIMIT " + rows + ") w";
     }
     return columns + "(" + walk +
            " ((SELECT -score FROM me), (SELECT reached FROM me), (SELECT id FROM me)) " + order +
@@ -134,7 +145,11 @@ std::string WindowSql(Dialect dialect, bool bySession) {
     // On PostgreSQL the position is worked out once, for the caller's row and both walks. SQLite
     // works it out once inlined, and kept in a table it costs more.
     std::string once = pg ? "MATERIALIZED" : "NOT MATERIALIZED";
-    return "WITH who AS (" + caller +
+    std::string total = pg ? "board_total AS MATERIALIZED (SELECT CAST(COALESCE(SUM(n), 0) AS "
+                             "BIGINT) AS total FROM board_counts WHERE statistic = $1 AND level "
+                             "= " + std::to_string(kLevels - 1) + "), "
+                           : "";
+    return "WITH " + total + "who AS (" + caller +
            "), me AS (SELECT who.k, who.want, who.id, who.expires_at, COALESCE(b.score, -1) AS "
            "score, COALESCE(b.reached, 0) AS reached, " +
            fromAccount("display_name") + ", " + fromAccount("country") + " FROM who " + board +
