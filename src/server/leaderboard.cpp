@@ -17,6 +17,45 @@ namespace {
 constexpr int kLevels = kBoardLevels;
 constexpr int kShift = kBoardShift;
 
+// On PostgreSQL, the entries ahead of the caller from the counts: within each level below the
+// top, the caller's bucket sums whichever part of its parent bucket is nearer, the buckets above
+// it or those below it, so a level reads at most half of its 64 rows; the part below counts
+// what stands ahead as the parent's count (the own bucket one level up) less the buckets below
+// and the own bucket. Each range holds its own bucket for that. A caller off the board (score
+// -1) always sums upwards, and its top level sums every bucket.
+std::string PostgresAheadSql() {
+    const std::string half = std::to_string(1 << (kShift - 1));
+    auto own = [](int level) { return "(me.score >> " + std::to_string(kShift * level) + ")"; };
+    auto sumsBelow = [&](int level) {
+        if (level < 0 || level + 1 >= kLevels) {
+            return std::string("0");
+        }
+        return "CASE WHEN (" + own(level) + " & " + std::to_string((1 << kShift) - 1) + ") < " +
+               half + " THEN 1 ELSE 0 END";
+    };
+    std::string ranges;
+    for (int level = 0; level < kLevels; ++level) {
+        std::string lo = own(level);
+        std::string hi = "9223372036854775807";
+        if (level + 1 < kLevels) {
+            std::string parent = own(level + 1);
+            std::string below = "(" + sumsBelow(level) + ") = 1";
+            lo = "CASE WHEN " + below + " THEN " + parent + " << " + std::to_string(kShift) +
+                 " ELSE " + own(level) + " END";
+            hi = "CASE WHEN " + below + " THEN " + own(level) + " ELSE ((" + parent + " + 1) << " +
+                 std::to_string(kShift) + ") - 1 END";
+        }
+        ranges += std::string(level > 0 ? ", " : "") + "(" + std::to_string(level) + ", " + lo +
+                  ", " + hi + ", " + own(level) + ", " + sumsBelow(level) + ", " +
+                  sumsBelow(level - 1) + ")";
+    }
+    return "SELECT COALESCE(SUM(CASE WHEN c.bucket > r.own THEN c.n WHEN c.bucket < r.own THEN "
+           "-c.n ELSE c.n * (r.below_under - r.below) END), 0) AS ahead FROM (VALUES " +
+           ranges +
+           ") r(level, lo, hi, own, below, below_under) JOIN board_counts c ON c.statistic = $1 "
+           "AND c.level = r.level AND c.bucket >= r.lo AND c.bucket <= r.hi";
+}
+
 // The whole read in one statement, so a board read costs one round trip: the caller (found by
 // account id, or by session key while the session lasts: an unknown or expired session leaves
 // no caller and no rows, and the answer says which), the caller's row (or a stand-in scoring
@@ -33,10 +72,10 @@ constexpr int kShift = kBoardShift;
 // lateral walk from the caller: far fewer plan nodes to set up for each read than a subquery per
 // level and per value. There the board's size is one sum for all the callers of the statement,
 // and the clip is worked out beside the position, so each side walks and sends only the rows the
-// window shows: half the rows of a window in the middle of the board. SQLite has neither lateral joins nor named columns of a VALUES list, and
-// plans its subqueries cheaply.
-// Parameters: $1 the statistic, $2 the account id or session key, $3 the window's rows, $4 the
-// time a session must outlast.
+// window shows: half the rows of a window in the middle of the board. SQLite has neither lateral
+// joins nor named columns of a VALUES list, and plans its subqueries cheaply. Parameters: $1 the
+// statistic, $2 the account id or session key, $3 the window's rows, $4 the time a session must
+// outlast.
 std::string PositionSql(Dialect dialect) {
     const std::string ties =
         "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = -me.score AND "
@@ -46,20 +85,11 @@ std::string PositionSql(Dialect dialect) {
                std::to_string(kShift) + ")";
     };
     if (dialect == Dialect::Postgres) {
-        std::string ranges;
-        for (int level = 0; level < kLevels; ++level) {
-            ranges += std::string(level > 0 ? ", " : "") + "(" + std::to_string(level) +
-                      ", me.score >> " + std::to_string(kShift * level) + ", " +
-                      (level + 1 < kLevels ? levelEnd(level) : "9223372036854775807") + ")";
-        }
         // The board's size comes from the statement's one sum of the top level (board_total).
         std::string position = "SELECT me.*, CAST(s.ahead + " + ties +
                                " AS BIGINT) AS position, t.total FROM me CROSS JOIN board_total "
-                               "t CROSS JOIN LATERAL (SELECT COALESCE(SUM(c.n), 0) AS ahead FROM "
-                               "(VALUES " +
-                               ranges +
-                               ") r(level, lo, hi) JOIN board_counts c ON c.statistic = $1 AND "
-                               "c.level = r.level AND c.bucket > r.lo AND c.bucket < r.hi) s";
+                               "t CROSS JOIN LATERAL (" +
+                               PostgresAheadSql() + ") s";
         // How many rows the window shows (shown, the caller's included) and how many of them
         // stand ahead of the caller, as ClipWindow works them out, so each side walks only the
         // rows it shows. The board has the stand-in row of a caller off it too.
@@ -67,8 +97,7 @@ std::string PositionSql(Dialect dialect) {
         return "SELECT p.*, CASE WHEN p.id IS NULL THEN 0 ELSE p.position - GREATEST(LEAST("
                "p.position - (p.shown - 1) / 2, p.board_rows - p.shown), 0) END AS above FROM "
                "(SELECT i.*, LEAST(GREATEST(i.want, 1), " +
-               onBoard + ") AS shown, " + onBoard + " AS board_rows FROM (" + position +
-               ") i) p";
+               onBoard + ") AS shown, " + onBoard + " AS board_rows FROM (" + position + ") i) p";
     }
     std::string position;
     for (int level = 0; level < kLevels; ++level) {
@@ -147,7 +176,8 @@ std::string WindowSql(Dialect dialect, bool bySession) {
     std::string once = pg ? "MATERIALIZED" : "NOT MATERIALIZED";
     std::string total = pg ? "board_total AS MATERIALIZED (SELECT CAST(COALESCE(SUM(n), 0) AS "
                              "BIGINT) AS total FROM board_counts WHERE statistic = $1 AND level "
-                             "= " + std::to_string(kLevels - 1) + "), "
+                             "= " +
+                                 std::to_string(kLevels - 1) + "), "
                            : "";
     return "WITH " + total + "who AS (" + caller +
            "), me AS (SELECT who.k, who.want, who.id, who.expires_at, COALESCE(b.score, -1) AS "
