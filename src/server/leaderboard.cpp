@@ -338,9 +338,10 @@ std::string RowsOf(std::span<const Reader> readers) {
     return out + "}";
 }
 
-// The windows of `readers`, in their order; the statement is the same for any window size.
-std::vector<Window> ReadWindows(Connection& db, const std::string& statistic, bool bySession,
-                                std::int64_t now, std::span<const Reader> readers) {
+// Sends the statements that read the windows of `readers`; the statement is the same for any
+// window size. TakeWindows takes their rows.
+void SendWindows(Connection& db, const std::string& statistic, bool bySession, std::int64_t now,
+                 std::span<const Reader> readers) {
     // By dialect, then by account (0) or session (1).
     static const auto kSql = [] {
         std::array<std::array<std::string, 2>, 2> sql;
@@ -352,7 +353,25 @@ std::vector<Window> ReadWindows(Connection& db, const std::string& statistic, bo
         return sql;
     }();
     const std::string& sql = kSql[db.Kind() == Dialect::Postgres][bySession];
-    std::vector<Window> windows(readers.size());
+    auto send = [&](SqlParam keys, SqlParam rows) {
+        if (bySession) {
+            db.Send(sql, {statistic, std::move(keys), std::move(rows), now});
+        } else {
+            db.Send(sql, {statistic, std::move(keys), std::move(rows)});
+        }
+    };
+    if (db.Kind() == Dialect::Postgres) {
+        send(ArrayOf(readers), RowsOf(readers));
+    } else {
+        for (const Reader& reader : readers) {
+            send(reader.key, reader.rows);
+        }
+    }
+}
+
+// The windows SendWindows asked for, in the order of their readers, whose window rows are `rows`.
+std::vector<Window> TakeWindows(Connection& db, std::span<const std::int64_t> rows) {
+    std::vector<Window> windows(rows.size());
     auto read = [&](const SqlResult& r, std::size_t base) {
         for (std::size_t i = 0; i < r.Size(); ++i) {
             Window& w = windows.at(base + static_cast<std::size_t>(r.Int(i, 0)) - 1);
@@ -372,23 +391,19 @@ std::vector<Window> ReadWindows(Connection& db, const std::string& statistic, bo
             }
         }
     };
-    auto run = [&](SqlParam keys, SqlParam rows) {
-        return bySession ? db.Run(sql, {statistic, std::move(keys), std::move(rows), now})
-                         : db.Run(sql, {statistic, std::move(keys), std::move(rows)});
-    };
     if (db.Kind() == Dialect::Postgres) {
-        read(run(ArrayOf(readers), RowsOf(readers)), 0);
+        read(db.Take(), 0);
     } else {
-        for (std::size_t i = 0; i < readers.size(); ++i) {
-            read(run(readers[i].key, readers[i].rows), i);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            read(db.Take(), i);
         }
     }
-    for (std::size_t i = 0; i < readers.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         Window& w = windows[i];
         std::sort(w.ahead.begin(), w.ahead.end(),
                   [](const Entry& a, const Entry& b) { return Ahead(b, a); });
         std::sort(w.behind.begin(), w.behind.end(), Ahead);
-        ClipWindow(w, readers[i].rows);
+        ClipWindow(w, rows[i]);
     }
     return windows;
 }
@@ -396,7 +411,8 @@ std::vector<Window> ReadWindows(Connection& db, const std::string& statistic, bo
 Window ReadWindow(Connection& db, const std::string& statistic, const std::string& accountId,
                   std::int64_t rows) {
     Reader reader{accountId, rows};
-    return ReadWindows(db, statistic, false, 0, {&reader, 1}).front();
+    SendWindows(db, statistic, false, 0, {&reader, 1});
+    return TakeWindows(db, {&rows, 1}).front();
 }
 
 void CheckRequest(const TitleSettings& title, const protocol::LeaderboardRequest& request) {
@@ -479,17 +495,18 @@ protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& ti
     return AnswerOf(ReadWindow(db, request.statisticName, accountId, request.maxResults));
 }
 
-std::vector<BoardReadResult> AroundSessions(Connection& db, const TitleSettings& title,
-                                            std::span<const SessionRead> reads, std::int64_t now) {
-    std::vector<BoardReadResult> results(reads.size());
+SentBoardReads SendBoardReads(Connection& db, const TitleSettings& title,
+                              std::span<const SessionRead> reads, std::int64_t now) {
+    SentBoardReads sent;
+    sent.now = now;
+    sent.results.resize(reads.size());
     std::vector<Reader> readers;
-    std::vector<std::size_t> readOf;
     for (std::size_t i = 0; i < reads.size(); ++i) {
         std::string key;
         try {
             key = SessionKey(reads[i].token);
         } catch (const Refusal& refusal) {
-            results[i].refusal = refusal;
+            sent.results[i].refusal = refusal;
             continue;
         }
         try {
@@ -498,29 +515,42 @@ std::vector<BoardReadResult> AroundSessions(Connection& db, const TitleSettings&
             // A caller without a live session learns that first, as on every other endpoint.
             try {
                 Authenticate(db, reads[i].token, now);
-                results[i].refusal = refusal;
+                sent.results[i].refusal = refusal;
             } catch (const Refusal& session) {
-                results[i].refusal = session;
+                sent.results[i].refusal = session;
             }
             continue;
         }
         readers.push_back({std::move(key), reads[i].request.maxResults});
-        readOf.push_back(i);
+        sent.readOf.push_back(i);
+        sent.rows.push_back(reads[i].request.maxResults);
     }
-    if (readers.empty()) {
-        return results;
+    if (!readers.empty()) {
+        SendWindows(db, title.statistic, true, now, readers);
     }
-    std::vector<Window> windows = ReadWindows(db, title.statistic, true, now, readers);
+    return sent;
+}
+
+std::vector<BoardReadResult> TakeBoardReads(Connection& db, SentBoardReads sent) {
+    if (sent.readOf.empty()) {
+        return std::move(sent.results);
+    }
+    std::vector<Window> windows = TakeWindows(db, sent.rows);
     for (std::size_t j = 0; j < windows.size(); ++j) {
-        BoardReadResult& result = results[readOf[j]];
+        BoardReadResult& result = sent.results[sent.readOf[j]];
         try {
-            CheckSession(windows[j].sessionFound, windows[j].sessionEnds, now);
+            CheckSession(windows[j].sessionFound, windows[j].sessionEnds, sent.now);
             result.answer = AnswerOf(windows[j]);
         } catch (const Refusal& refusal) {
             result.refusal = refusal;
         }
     }
-    return results;
+    return std::move(sent.results);
+}
+
+std::vector<BoardReadResult> AroundSessions(Connection& db, const TitleSettings& title,
+                                            std::span<const SessionRead> reads, std::int64_t now) {
+    return TakeBoardReads(db, SendBoardReads(db, title, reads, now));
 }
 
 protocol::LeaderboardAnswer AroundSession(Connection& db, const TitleSettings& title,
