@@ -13,8 +13,8 @@ tokens=${2:?tokens file}
 seconds=${3:-10}
 # SQLite's readers share one file in this process: beyond about one worker per free core they
 # only queue on each other. On PostgreSQL a worker answers up to 32 waiting board reads with one
-# statement, and on a loaded machine 4 workers served the most (8 served a third fewer, 2 a
-# third fewer too): more backends reading the same hot index pages at once only contend.
+# statement and keeps two in flight; 4 workers keep their backends busy all the time. 8 served
+# more on a quiet machine and less on a loaded one, so 4 give the steadier figure.
 workers=${WORKERS:-4}
 server_program=${SERVER:-build/release/aerolancet-server}
 io_threads=${IO_THREADS:-4}

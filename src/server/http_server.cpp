@@ -96,30 +96,65 @@ struct HttpServer::Impl {
         workers.Submit([this](Connection* db) { RunBatch(db); });
     }
 
-    void RunBatch(Connection* db) {
-        // SQLite reads in this process with no round trip to share, and a worker reading several
-        // in turn would only keep them from the other workers.
-        std::size_t limit = db && db->Kind() == Dialect::Postgres ? kBatchLimit : 1;
+    std::vector<Batched> TakeQueued(std::size_t limit) {
         std::vector<Batched> batch;
-        {
-            std::lock_guard lock(batchMutex);
-            while (!batched.empty() && batch.size() < limit) {
-                batch.push_back(std::move(batched.front()));
-                batched.pop_front();
-            }
+        std::lock_guard lock(batchMutex);
+        while (!batched.empty() && batch.size() < limit) {
+            batch.push_back(std::move(batched.front()));
+            batched.pop_front();
         }
+        return batch;
+    }
+
+    static std::vector<const ServiceRequest*> RequestsOf(const std::vector<Batched>& batch) {
+        std::vector<const ServiceRequest*> requests;
+        for (const Batched& b : batch) {
+            requests.push_back(&b.request);
+        }
+        return requests;
+    }
+
+    static void Answer(std::vector<Batched>& batch, std::vector<ServiceAnswer> answers) {
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            batch[i].reply(std::move(answers[i]));
+        }
+    }
+
+    void RunBatch(Connection* db) {
+        if (!db) {
+            std::vector<Batched> batch = TakeQueued(1);
+            Answer(batch, std::vector<ServiceAnswer>(batch.size(), Service::Unavailable()));
+            return;
+        }
+        if (db->Kind() != Dialect::Postgres) {
+            // SQLite reads in this process with no round trip to share, and a worker reading
+            // several in turn would only keep them from the other workers.
+            std::vector<Batched> batch = TakeQueued(1);
+            if (!batch.empty()) {
+                Answer(batch, service.HandleBatch(*db, RequestsOf(batch)));
+            }
+            return;
+        }
+        // While the database reads one batch, the worker sends the next, then answers the first:
+        // the database never waits for the worker, nor the worker for a round trip, as long as
+        // reads keep coming. The jobs of the reads this worker took find none left and end.
+        std::vector<Batched> batch = TakeQueued(kBatchLimit);
         if (batch.empty()) {
             return;
         }
-        std::vector<const ServiceRequest*> reads;
-        for (const Batched& b : batch) {
-            reads.push_back(&b.request);
-        }
-        std::vector<ServiceAnswer> answers =
-            db ? service.HandleBatch(*db, reads)
-               : std::vector<ServiceAnswer>(batch.size(), Service::Unavailable());
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            batch[i].reply(std::move(answers[i]));
+        SentBatch sent = service.SendBatch(*db, RequestsOf(batch));
+        for (;;) {
+            std::vector<Batched> next = TakeQueued(kBatchLimit);
+            std::optional<SentBatch> nextSent;
+            if (!next.empty()) {
+                nextSent = service.SendBatch(*db, RequestsOf(next));
+            }
+            Answer(batch, service.TakeBatch(*db, RequestsOf(batch), std::move(sent)));
+            if (!nextSent) {
+                return;
+            }
+            batch = std::move(next);
+            sent = std::move(*nextSent);
         }
     }
 };

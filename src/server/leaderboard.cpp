@@ -17,6 +17,45 @@ namespace {
 constexpr int kLevels = kBoardLevels;
 constexpr int kShift = kBoardShift;
 
+// On PostgreSQL, the entries ahead of the caller from the counts: within each level below the
+// top, the caller's bucket sums whichever part of its parent bucket is nearer, the buckets above
+// it or those below it, so a level reads at most half of its 64 rows; the part below counts
+// what stands ahead as the parent's count (the own bucket one level up) less the buckets below
+// and the own bucket. Each range holds its own bucket for that. A caller off the board (score
+// -1) always sums upwards, and its top level sums every bucket.
+std::string PostgresAheadSql() {
+    const std::string half = std::to_string(1 << (kShift - 1));
+    auto own = [](int level) { return "(me.score >> " + std::to_string(kShift * level) + ")"; };
+    auto sumsBelow = [&](int level) {
+        if (level < 0 || level + 1 >= kLevels) {
+            return std::string("0");
+        }
+        return "CASE WHEN (" + own(level) + " & " + std::to_string((1 << kShift) - 1) + ") < " +
+               half + " THEN 1 ELSE 0 END";
+    };
+    std::string ranges;
+    for (int level = 0; level < kLevels; ++level) {
+        std::string lo = own(level);
+        std::string hi = "9223372036854775807";
+        if (level + 1 < kLevels) {
+            std::string parent = own(level + 1);
+            std::string below = "(" + sumsBelow(level) + ") = 1";
+            lo = "CASE WHEN " + below + " THEN " + parent + " << " + std::to_string(kShift) +
+                 " ELSE " + own(level) + " END";
+            hi = "CASE WHEN " + below + " THEN " + own(level) + " ELSE ((" + parent + " + 1) << " +
+                 std::to_string(kShift) + ") - 1 END";
+        }
+        ranges += std::string(level > 0 ? ", " : "") + "(" + std::to_string(level) + ", " + lo +
+                  ", " + hi + ", " + own(level) + ", " + sumsBelow(level) + ", " +
+                  sumsBelow(level - 1) + ")";
+    }
+    return "SELECT COALESCE(SUM(CASE WHEN c.bucket > r.own THEN c.n WHEN c.bucket < r.own THEN "
+           "-c.n ELSE c.n * (r.below_under - r.below) END), 0) AS ahead FROM (VALUES " +
+           ranges +
+           ") r(level, lo, hi, own, below, below_under) JOIN board_counts c ON c.statistic = $1 "
+           "AND c.level = r.level AND c.bucket >= r.lo AND c.bucket <= r.hi";
+}
+
 // The whole read in one statement, so a board read costs one round trip: the caller (found by
 // account id, or by session key while the session lasts: an unknown or expired session leaves
 // no caller and no rows, and the answer says which), the caller's row (or a stand-in scoring
@@ -27,15 +66,16 @@ constexpr int kShift = kBoardShift;
 // order), of which ClipWindow keeps those the window shows. Within its level, the caller's
 // bucket ranges up to the end of the bucket one level up; the top level sums every bucket above.
 // Each side walks the order index, which holds each row's name and country, so a side touches
-// nothing else; the few rows it reads beyond the window cost less than working out the clip in
-// the statement, whose every step PostgreSQL would build again for each read.
+// nothing else.
 //
 // On PostgreSQL the level sums are one join of the ranges with the counts, and each side is a
 // lateral walk from the caller: far fewer plan nodes to set up for each read than a subquery per
-// level and per value. SQLite has neither lateral joins nor named columns of a VALUES list, and
-// plans its subqueries cheaply.
-// Parameters: $1 the statistic, $2 the account id or session key, $3 the window's rows, $4 the
-// time a session must outlast.
+// level and per value. There the board's size is one sum for all the callers of the statement,
+// and the clip is worked out beside the position, so each side walks and sends only the rows the
+// window shows: half the rows of a window in the middle of the board. SQLite has neither lateral
+// joins nor named columns of a VALUES list, and plans its subqueries cheaply. Parameters: $1 the
+// statistic, $2 the account id or session key, $3 the window's rows, $4 the time a session must
+// outlast.
 std::string PositionSql(Dialect dialect) {
     const std::string ties =
         "(SELECT COUNT(*) FROM board WHERE statistic = $1 AND neg_score = -me.score AND "
@@ -45,22 +85,19 @@ std::string PositionSql(Dialect dialect) {
                std::to_string(kShift) + ")";
     };
     if (dialect == Dialect::Postgres) {
-        // Scores are never negative, so the last range (every top-level bucket) is the total.
-        const std::string kMax = "9223372036854775807";
-        std::string ranges;
-        for (int level = 0; level < kLevels; ++level) {
-            ranges += "(1, " + std::to_string(level) + ", me.score >> " +
-                      std::to_string(kShift * level) + ", " +
-                      (level + 1 < kLevels ? levelEnd(level) : kMax) + "), ";
-        }
-        ranges += "(0, " + std::to_string(kLevels - 1) + ", -" + kMax + ", " + kMax + ")";
-        return "SELECT me.*, CAST(s.ahead + " + ties +
-               " AS BIGINT) AS position, CAST(s.total AS BIGINT) AS total FROM me CROSS JOIN "
-               "LATERAL (SELECT COALESCE(SUM(c.n) FILTER (WHERE r.ahead = 1), 0) AS ahead, "
-               "COALESCE(SUM(c.n) FILTER (WHERE r.ahead = 0), 0) AS total FROM (VALUES " +
-               ranges +
-               ") r(ahead, level, lo, hi) JOIN board_counts c ON c.statistic = $1 AND "
-               "c.level = r.level AND c.bucket > r.lo AND c.bucket < r.hi) s";
+        // The board's size comes from the statement's one sum of the top level (board_total).
+        std::string position = "SELECT me.*, CAST(s.ahead + " + ties +
+                               " AS BIGINT) AS position, t.total FROM me CROSS JOIN board_total "
+                               "t CROSS JOIN LATERAL (" +
+                               PostgresAheadSql() + ") s";
+        // How many rows the window shows (shown, the caller's included) and how many of them
+        // stand ahead of the caller, as ClipWindow works them out, so each side walks only the
+        // rows it shows. The board has the stand-in row of a caller off it too.
+        std::string onBoard = "(i.total + CASE WHEN i.score >= 0 THEN 0 ELSE 1 END)";
+        return "SELECT p.*, CASE WHEN p.id IS NULL THEN 0 ELSE p.position - GREATEST(LEAST("
+               "p.position - (p.shown - 1) / 2, p.board_rows - p.shown), 0) END AS above FROM "
+               "(SELECT i.*, LEAST(GREATEST(i.want, 1), " +
+               onBoard + ") AS shown, " + onBoard + " AS board_rows FROM (" + position + ") i) p";
     }
     std::string position;
     for (int level = 0; level < kLevels; ++level) {
@@ -95,8 +132,11 @@ std::string SideSql(Dialect dialect, bool ahead) {
         cmp;
     // No caller, no rows: a missing id would compare as unknown, not as the end of the board.
     if (dialect == Dialect::Postgres) {
+        std::string rows = ahead ? "pos.above"
+                                 : "CASE WHEN pos.id IS NULL THEN 0 ELSE pos.shown - 1 - "
+                                   "pos.above END";
         return columns + "pos CROSS JOIN LATERAL (" + walk + " (-pos.score, pos.reached, pos.id) " +
-               order + " LIMIT CASE WHEN pos.id IS NULL THEN 0 ELSE pos.want - 1 END) w";
+               order + " LIMIT " + rows + ") w";
     }
     return columns + "(" + walk +
            " ((SELECT -score FROM me), (SELECT reached FROM me), (SELECT id FROM me)) " + order +
@@ -134,7 +174,12 @@ std::string WindowSql(Dialect dialect, bool bySession) {
     // On PostgreSQL the position is worked out once, for the caller's row and both walks. SQLite
     // works it out once inlined, and kept in a table it costs more.
     std::string once = pg ? "MATERIALIZED" : "NOT MATERIALIZED";
-    return "WITH who AS (" + caller +
+    std::string total = pg ? "board_total AS MATERIALIZED (SELECT CAST(COALESCE(SUM(n), 0) AS "
+                             "BIGINT) AS total FROM board_counts WHERE statistic = $1 AND level "
+                             "= " +
+                                 std::to_string(kLevels - 1) + "), "
+                           : "";
+    return "WITH " + total + "who AS (" + caller +
            "), me AS (SELECT who.k, who.want, who.id, who.expires_at, COALESCE(b.score, -1) AS "
            "score, COALESCE(b.reached, 0) AS reached, " +
            fromAccount("display_name") + ", " + fromAccount("country") + " FROM who " + board +
@@ -293,9 +338,10 @@ std::string RowsOf(std::span<const Reader> readers) {
     return out + "}";
 }
 
-// The windows of `readers`, in their order; the statement is the same for any window size.
-std::vector<Window> ReadWindows(Connection& db, const std::string& statistic, bool bySession,
-                                std::int64_t now, std::span<const Reader> readers) {
+// Sends the statements that read the windows of `readers`; the statement is the same for any
+// window size. TakeWindows takes their rows.
+void SendWindows(Connection& db, const std::string& statistic, bool bySession, std::int64_t now,
+                 std::span<const Reader> readers) {
     // By dialect, then by account (0) or session (1).
     static const auto kSql = [] {
         std::array<std::array<std::string, 2>, 2> sql;
@@ -307,7 +353,25 @@ std::vector<Window> ReadWindows(Connection& db, const std::string& statistic, bo
         return sql;
     }();
     const std::string& sql = kSql[db.Kind() == Dialect::Postgres][bySession];
-    std::vector<Window> windows(readers.size());
+    auto send = [&](SqlParam keys, SqlParam rows) {
+        if (bySession) {
+            db.Send(sql, {statistic, std::move(keys), std::move(rows), now});
+        } else {
+            db.Send(sql, {statistic, std::move(keys), std::move(rows)});
+        }
+    };
+    if (db.Kind() == Dialect::Postgres) {
+        send(ArrayOf(readers), RowsOf(readers));
+    } else {
+        for (const Reader& reader : readers) {
+            send(reader.key, reader.rows);
+        }
+    }
+}
+
+// The windows SendWindows asked for, in the order of their readers, whose window rows are `rows`.
+std::vector<Window> TakeWindows(Connection& db, std::span<const std::int64_t> rows) {
+    std::vector<Window> windows(rows.size());
     auto read = [&](const SqlResult& r, std::size_t base) {
         for (std::size_t i = 0; i < r.Size(); ++i) {
             Window& w = windows.at(base + static_cast<std::size_t>(r.Int(i, 0)) - 1);
@@ -327,23 +391,19 @@ std::vector<Window> ReadWindows(Connection& db, const std::string& statistic, bo
             }
         }
     };
-    auto run = [&](SqlParam keys, SqlParam rows) {
-        return bySession ? db.Run(sql, {statistic, std::move(keys), std::move(rows), now})
-                         : db.Run(sql, {statistic, std::move(keys), std::move(rows)});
-    };
     if (db.Kind() == Dialect::Postgres) {
-        read(run(ArrayOf(readers), RowsOf(readers)), 0);
+        read(db.Take(), 0);
     } else {
-        for (std::size_t i = 0; i < readers.size(); ++i) {
-            read(run(readers[i].key, readers[i].rows), i);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            read(db.Take(), i);
         }
     }
-    for (std::size_t i = 0; i < readers.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         Window& w = windows[i];
         std::sort(w.ahead.begin(), w.ahead.end(),
                   [](const Entry& a, const Entry& b) { return Ahead(b, a); });
         std::sort(w.behind.begin(), w.behind.end(), Ahead);
-        ClipWindow(w, readers[i].rows);
+        ClipWindow(w, rows[i]);
     }
     return windows;
 }
@@ -351,7 +411,8 @@ std::vector<Window> ReadWindows(Connection& db, const std::string& statistic, bo
 Window ReadWindow(Connection& db, const std::string& statistic, const std::string& accountId,
                   std::int64_t rows) {
     Reader reader{accountId, rows};
-    return ReadWindows(db, statistic, false, 0, {&reader, 1}).front();
+    SendWindows(db, statistic, false, 0, {&reader, 1});
+    return TakeWindows(db, {&rows, 1}).front();
 }
 
 void CheckRequest(const TitleSettings& title, const protocol::LeaderboardRequest& request) {
@@ -434,17 +495,18 @@ protocol::LeaderboardAnswer AroundPlayer(Connection& db, const TitleSettings& ti
     return AnswerOf(ReadWindow(db, request.statisticName, accountId, request.maxResults));
 }
 
-std::vector<BoardReadResult> AroundSessions(Connection& db, const TitleSettings& title,
-                                            std::span<const SessionRead> reads, std::int64_t now) {
-    std::vector<BoardReadResult> results(reads.size());
+SentBoardReads SendBoardReads(Connection& db, const TitleSettings& title,
+                              std::span<const SessionRead> reads, std::int64_t now) {
+    SentBoardReads sent;
+    sent.now = now;
+    sent.results.resize(reads.size());
     std::vector<Reader> readers;
-    std::vector<std::size_t> readOf;
     for (std::size_t i = 0; i < reads.size(); ++i) {
         std::string key;
         try {
             key = SessionKey(reads[i].token);
         } catch (const Refusal& refusal) {
-            results[i].refusal = refusal;
+            sent.results[i].refusal = refusal;
             continue;
         }
         try {
@@ -453,29 +515,42 @@ std::vector<BoardReadResult> AroundSessions(Connection& db, const TitleSettings&
             // A caller without a live session learns that first, as on every other endpoint.
             try {
                 Authenticate(db, reads[i].token, now);
-                results[i].refusal = refusal;
+                sent.results[i].refusal = refusal;
             } catch (const Refusal& session) {
-                results[i].refusal = session;
+                sent.results[i].refusal = session;
             }
             continue;
         }
         readers.push_back({std::move(key), reads[i].request.maxResults});
-        readOf.push_back(i);
+        sent.readOf.push_back(i);
+        sent.rows.push_back(reads[i].request.maxResults);
     }
-    if (readers.empty()) {
-        return results;
+    if (!readers.empty()) {
+        SendWindows(db, title.statistic, true, now, readers);
     }
-    std::vector<Window> windows = ReadWindows(db, title.statistic, true, now, readers);
+    return sent;
+}
+
+std::vector<BoardReadResult> TakeBoardReads(Connection& db, SentBoardReads sent) {
+    if (sent.readOf.empty()) {
+        return std::move(sent.results);
+    }
+    std::vector<Window> windows = TakeWindows(db, sent.rows);
     for (std::size_t j = 0; j < windows.size(); ++j) {
-        BoardReadResult& result = results[readOf[j]];
+        BoardReadResult& result = sent.results[sent.readOf[j]];
         try {
-            CheckSession(windows[j].sessionFound, windows[j].sessionEnds, now);
+            CheckSession(windows[j].sessionFound, windows[j].sessionEnds, sent.now);
             result.answer = AnswerOf(windows[j]);
         } catch (const Refusal& refusal) {
             result.refusal = refusal;
         }
     }
-    return results;
+    return std::move(sent.results);
+}
+
+std::vector<BoardReadResult> AroundSessions(Connection& db, const TitleSettings& title,
+                                            std::span<const SessionRead> reads, std::int64_t now) {
+    return TakeBoardReads(db, SendBoardReads(db, title, reads, now));
 }
 
 protocol::LeaderboardAnswer AroundSession(Connection& db, const TitleSettings& title,

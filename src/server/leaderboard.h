@@ -63,6 +63,20 @@ struct BoardReadResult {
 std::vector<BoardReadResult> AroundSessions(Connection& db, const TitleSettings& title,
                                             std::span<const SessionRead> reads, std::int64_t now);
 
+/// AroundSessions in two halves, so a worker can send the next reads before it answers these:
+/// SendBoardReads refuses what it can without the board and sends the statement that reads the
+/// rest; TakeBoardReads takes its rows and answers, once for each send.
+struct SentBoardReads {
+    std::int64_t now = 0;
+    std::vector<BoardReadResult> results;
+    /// The reads the statement answers, and the rows of each one's window.
+    std::vector<std::size_t> readOf;
+    std::vector<std::int64_t> rows;
+};
+SentBoardReads SendBoardReads(Connection& db, const TitleSettings& title,
+                              std::span<const SessionRead> reads, std::int64_t now);
+std::vector<BoardReadResult> TakeBoardReads(Connection& db, SentBoardReads sent);
+
 /// How many entries stand ahead of the caller's (score, reached) and how many are on the
 /// board; exposed for checks against a plain count.
 struct BoardPosition {

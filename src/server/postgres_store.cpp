@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -37,43 +38,54 @@ class PostgresConnection : public Connection {
     Dialect Kind() const override { return Dialect::Postgres; }
 
     SqlResult Run(std::string_view sql, std::span<const SqlParam> params) override {
+        Collect();
         const std::string& name = Prepare(sql);
-        std::vector<std::string> texts(params.size());
-        std::vector<const char*> values(params.size());
-        for (std::size_t i = 0; i < params.size(); ++i) {
-            if (std::holds_alternative<std::int64_t>(params[i])) {
-                texts[i] = std::to_string(std::get<std::int64_t>(params[i]));
-                values[i] = texts[i].c_str();
-            } else if (std::holds_alternative<std::string>(params[i])) {
-                values[i] = std::get<std::string>(params[i]).c_str();
-            } else {
-                values[i] = nullptr;
-            }
-        }
+        Texts texts(params);
         ResultPtr res(PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()),
-                                     values.data(), nullptr, nullptr, 0),
+                                     texts.values.data(), nullptr, nullptr, 0),
                       &PQclear);
         Check(res.get(), sql);
-        SqlResult result;
-        int rows = PQntuples(res.get());
-        int cols = PQnfields(res.get());
-        result.rows.resize(rows);
-        for (int r = 0; r < rows; ++r) {
-            auto& row = result.rows[r];
-            row.reserve(cols);
-            for (int c = 0; c < cols; ++c) {
-                if (PQgetisnull(res.get(), r, c)) {
-                    row.emplace_back();
-                } else {
-                    row.emplace_back(
-                        std::string(PQgetvalue(res.get(), r, c), PQgetlength(res.get(), r, c)));
-                }
-            }
+        return Rows(res.get());
+    }
+
+    // In pipeline mode, each statement with a sync point of its own, so a failing one takes no
+    // other with it.
+    void Send(std::string_view sql, std::span<const SqlParam> params) override {
+        if (prepared_.find(std::string(sql)) == prepared_.end()) {
+            // Preparing waits for its answer, which pipeline mode does not allow.
+            Collect();
+            Prepare(sql);
         }
-        return result;
+        if (PQpipelineStatus(conn_) == PQ_PIPELINE_OFF && PQenterPipelineMode(conn_) != 1) {
+            Check(nullptr, sql);
+        }
+        Texts texts(params);
+        if (PQsendQueryPrepared(conn_, prepared_.at(std::string(sql)).c_str(),
+                                static_cast<int>(params.size()), texts.values.data(), nullptr,
+                                nullptr, 0) != 1 ||
+            PQpipelineSync(conn_) != 1 || PQflush(conn_) != 0) {
+            Fail(sql);
+        }
+        inFlight_.emplace_back(sql);
+    }
+
+    SqlResult Take() override {
+        if (!collected_.empty()) {
+            Sent sent = std::move(collected_.front());
+            collected_.pop_front();
+            Check(sent.result.get(), sent.sql);
+            return Rows(sent.result.get());
+        }
+        if (inFlight_.empty()) {
+            throw std::logic_error("Take without a statement sent");
+        }
+        Sent sent = Receive();
+        Check(sent.result.get(), sent.sql);
+        return Rows(sent.result.get());
     }
 
     void Script(std::string_view sql) override {
+        Collect();
         std::string text(sql);
         ResultPtr res(PQexec(conn_, text.c_str()), &PQclear);
         Check(res.get(), sql);
@@ -82,6 +94,93 @@ class PostgresConnection : public Connection {
     void Begin(bool write) override { Script(write ? "BEGIN" : "BEGIN READ ONLY"); }
 
   private:
+    // A statement sent and, once it came, its result.
+    struct Sent {
+        std::string sql;
+        ResultPtr result{nullptr, &PQclear};
+    };
+
+    // The text form of each parameter, as libpq takes them.
+    struct Texts {
+        std::vector<std::string> texts;
+        std::vector<const char*> values;
+        explicit Texts(std::span<const SqlParam> params)
+            : texts(params.size()), values(params.size()) {
+            for (std::size_t i = 0; i < params.size(); ++i) {
+                if (std::holds_alternative<std::int64_t>(params[i])) {
+                    texts[i] = std::to_string(std::get<std::int64_t>(params[i]));
+                    values[i] = texts[i].c_str();
+                } else if (std::holds_alternative<std::string>(params[i])) {
+                    values[i] = std::get<std::string>(params[i]).c_str();
+                } else {
+                    values[i] = nullptr;
+                }
+            }
+        }
+    };
+
+    // The result of the oldest statement in flight, then its sync point; the last one ends
+    // pipeline mode, so statements that wait for their answers may run again.
+    Sent Receive() {
+        Sent sent{std::move(inFlight_.front()), ResultPtr(nullptr, &PQclear)};
+        inFlight_.pop_front();
+        for (;;) {
+            PGresult* res = PQgetResult(conn_);
+            if (!res) {
+                if (PQstatus(conn_) == CONNECTION_BAD) {
+                    break;
+                }
+                continue;
+            }
+            if (PQresultStatus(res) == PGRES_PIPELINE_SYNC) {
+                PQclear(res);
+                break;
+            }
+            if (sent.result) {
+                PQclear(res);
+            } else {
+                sent.result.reset(res);
+            }
+        }
+        if (inFlight_.empty() && PQstatus(conn_) == CONNECTION_OK) {
+            PQexitPipelineMode(conn_);
+        }
+        return sent;
+    }
+
+    // Keeps the results still coming for Take, so another statement may run.
+    void Collect() {
+        while (!inFlight_.empty()) {
+            collected_.push_back(Receive());
+        }
+    }
+
+    // Sending failed: the connection is no use for what was in flight either.
+    [[noreturn]] void Fail(std::string_view sql) {
+        inFlight_.clear();
+        Check(nullptr, sql);
+        throw StoreError("postgresql: cannot send: " + std::string(PQerrorMessage(conn_)), false);
+    }
+
+    static SqlResult Rows(PGresult* res) {
+        SqlResult result;
+        int rows = PQntuples(res);
+        int cols = PQnfields(res);
+        result.rows.resize(rows);
+        for (int r = 0; r < rows; ++r) {
+            auto& row = result.rows[r];
+            row.reserve(cols);
+            for (int c = 0; c < cols; ++c) {
+                if (PQgetisnull(res, r, c)) {
+                    row.emplace_back();
+                } else {
+                    row.emplace_back(std::string(PQgetvalue(res, r, c), PQgetlength(res, r, c)));
+                }
+            }
+        }
+        return result;
+    }
+
     // Every statement is prepared once and then run with one plan for any parameter: the board
     // read of several players is planned for a hundred of them, and PostgreSQL, finding that
     // dearer than a plan for the few it is given, would otherwise plan it again on every run,
@@ -117,9 +216,12 @@ class PostgresConnection : public Connection {
         const char* state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
         bool retryable = IsRetryableState(state);
         if (PQstatus(conn_) == CONNECTION_BAD) {
-            // The server went away; a fresh session needs its statements prepared again.
+            // The server went away; a fresh session needs its statements prepared again, and
+            // nothing sent before comes.
             PQreset(conn_);
             prepared_.clear();
+            inFlight_.clear();
+            collected_.clear();
             retryable = PQstatus(conn_) == CONNECTION_OK;
             if (retryable) {
                 Configure();
@@ -132,6 +234,8 @@ class PostgresConnection : public Connection {
 
     PGconn* conn_;
     std::unordered_map<std::string, std::string> prepared_;
+    std::deque<std::string> inFlight_;
+    std::deque<Sent> collected_;
 };
 
 }  // namespace

@@ -259,11 +259,10 @@ bool Service::Batchable(const ServiceRequest& request) {
                p::kLeaderboardPath;
 }
 
-std::vector<ServiceAnswer> Service::HandleBatch(Connection& db,
-                                                std::span<const ServiceRequest* const> requests) {
-    std::vector<ServiceAnswer> answers(requests.size());
+SentBatch Service::SendBatch(Connection& db, std::span<const ServiceRequest* const> requests) {
+    SentBatch sent;
+    sent.answers.resize(requests.size());
     std::vector<SessionRead> reads;
-    std::vector<std::size_t> readOf;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const ServiceRequest& request = *requests[i];
         std::optional<p::LeaderboardRequest> body;
@@ -276,31 +275,52 @@ std::vector<ServiceAnswer> Service::HandleBatch(Connection& db,
             }
         }
         if (!body) {
-            answers[i] = Handle(db, request);
+            sent.answers[i] = Handle(db, request);
             continue;
         }
         reads.push_back({request.token, std::move(*body)});
-        readOf.push_back(i);
+        sent.readOf.push_back(i);
     }
-    if (reads.empty()) {
-        return answers;
+    if (!reads.empty()) {
+        try {
+            sent.reads = SendBoardReads(db, title_, reads, clock_());
+        } catch (const std::exception&) {
+            // TakeBatch answers each read on its own.
+        }
+    }
+    return sent;
+}
+
+std::vector<ServiceAnswer> Service::TakeBatch(Connection& db,
+                                              std::span<const ServiceRequest* const> requests,
+                                              SentBatch sent) {
+    if (sent.readOf.empty()) {
+        return std::move(sent.answers);
     }
     try {
-        std::vector<BoardReadResult> results = AroundSessions(db, title_, reads, clock_());
+        if (!sent.reads) {
+            throw StoreError("the board reads were not sent", false);
+        }
+        std::vector<BoardReadResult> results = TakeBoardReads(db, std::move(*sent.reads));
         for (std::size_t j = 0; j < results.size(); ++j) {
             const BoardReadResult& result = results[j];
-            answers[readOf[j]] = result.refusal
-                                     ? ErrorOf(result.refusal->Code(), result.refusal->what())
-                                     : ServiceAnswer{200, Body(result.answer), 0, {}};
+            sent.answers[sent.readOf[j]] =
+                result.refusal ? ErrorOf(result.refusal->Code(), result.refusal->what())
+                               : ServiceAnswer{200, Body(result.answer), 0, {}};
         }
     } catch (const std::exception&) {
         // The store failed the shared statement: each read again on its own, with Handle's
         // retries and its answer to a failure.
-        for (std::size_t i : readOf) {
-            answers[i] = Handle(db, *requests[i]);
+        for (std::size_t i : sent.readOf) {
+            sent.answers[i] = Handle(db, *requests[i]);
         }
     }
-    return answers;
+    return std::move(sent.answers);
+}
+
+std::vector<ServiceAnswer> Service::HandleBatch(Connection& db,
+                                                std::span<const ServiceRequest* const> requests) {
+    return TakeBatch(db, requests, SendBatch(db, requests));
 }
 
 ServiceAnswer Service::Handle(Connection& db, const ServiceRequest& request) {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "server/leaderboard.h"
 #include "server/rate_limiter.h"
 #include "server/sql.h"
 #include "server/store_receipts.h"
@@ -30,6 +32,14 @@ struct ServiceAnswer {
     int retryAfter = 0;
     /// For the server's own log: what went wrong inside a 500. Never sent.
     std::string failure;
+};
+
+/// A batch of requests whose board reads are sent and not yet answered (Service::SendBatch).
+struct SentBatch {
+    std::vector<ServiceAnswer> answers;
+    /// The requests the board's statement answers, and that statement, unless sending it failed.
+    std::vector<std::size_t> readOf;
+    std::optional<SentBoardReads> reads;
 };
 
 /// The operations of the service, free of any transport: routing, body checks, sessions,
@@ -57,6 +67,15 @@ class Service {
     /// sets up one plan for many players. Runs on a database worker like Handle.
     std::vector<ServiceAnswer> HandleBatch(Connection& db,
                                            std::span<const ServiceRequest* const> requests);
+
+    /// HandleBatch in two halves, so a worker can send the next batch's statement before it
+    /// answers this one: SendBatch answers the requests that are not well-formed board reads and
+    /// sends the statement of the others; TakeBatch, once for each SendBatch and in the same
+    /// order, answers them all.
+    SentBatch SendBatch(Connection& db, std::span<const ServiceRequest* const> requests);
+    std::vector<ServiceAnswer> TakeBatch(Connection& db,
+                                         std::span<const ServiceRequest* const> requests,
+                                         SentBatch sent);
 
     /// The answer when no database connection can be had.
     static ServiceAnswer Unavailable();

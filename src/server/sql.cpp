@@ -27,6 +27,26 @@ std::int64_t SqlResult::Int(std::size_t row, std::size_t col) const {
     return value;
 }
 
+void Connection::Send(std::string_view sql, std::span<const SqlParam> params) {
+    try {
+        ran_.emplace_back(Run(sql, params));
+    } catch (...) {
+        ran_.emplace_back(std::current_exception());
+    }
+}
+
+SqlResult Connection::Take() {
+    if (ran_.empty()) {
+        throw std::logic_error("Take without a statement sent");
+    }
+    auto front = std::move(ran_.front());
+    ran_.pop_front();
+    if (auto* failure = std::get_if<std::exception_ptr>(&front)) {
+        std::rethrow_exception(*failure);
+    }
+    return std::get<SqlResult>(std::move(front));
+}
+
 std::unique_ptr<Store> OpenStore(const std::string& url) {
     if (url.rfind("sqlite:", 0) == 0) {
         return std::make_unique<SqliteStore>(url.substr(7));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <span>
@@ -59,6 +61,15 @@ class Connection {
     SqlResult Run(std::string_view sql, std::initializer_list<SqlParam> params = {}) {
         return Run(sql, std::span<const SqlParam>(params.begin(), params.size()));
     }
+    /// Sends one parameterized statement and returns before its rows come, so the caller can
+    /// work while the database runs it; Take returns the rows of the statements sent, in the
+    /// order sent, or throws what Run would have thrown. Run and Script first collect the rows
+    /// still coming. A store with no round trip to hide (SQLite) runs the statement here.
+    virtual void Send(std::string_view sql, std::span<const SqlParam> params);
+    void Send(std::string_view sql, std::initializer_list<SqlParam> params) {
+        Send(sql, std::span<const SqlParam>(params.begin(), params.size()));
+    }
+    virtual SqlResult Take();
     /// Runs a script of statements without parameters (schema changes).
     virtual void Script(std::string_view sql) = 0;
     /// Opens a transaction; a writing one takes the write lock up front where the engine needs
@@ -66,6 +77,10 @@ class Connection {
     virtual void Begin(bool write) = 0;
     virtual void Commit() { Script("COMMIT"); }
     virtual void Rollback() { Script("ROLLBACK"); }
+
+  private:
+    // What Send ran at once, for Take.
+    std::deque<std::variant<SqlResult, std::exception_ptr>> ran_;
 };
 
 /// Where connections come from: an SQLite file or a PostgreSQL server.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "protocol/messages.h"
 #include "server/schema.h"
@@ -78,7 +79,16 @@ TEST_P(BoardBatchTest, EachAnswerIsTheOneItsRequestGetsAlone) {
     for (const Case& c : cases) {
         batch.push_back(&c.request);
     }
-    std::vector<ServiceAnswer> together = service.HandleBatch(*conn, batch);
+    // Two batches in flight, as a worker keeps them: the second, with a request answered on the
+    // spot, is sent before the first is taken.
+    std::span<const ServiceRequest* const> first(batch.data(), 6);
+    std::span<const ServiceRequest* const> second(batch.data() + 6, batch.size() - 6);
+    SentBatch sentFirst = service.SendBatch(*conn, first);
+    SentBatch sentSecond = service.SendBatch(*conn, second);
+    std::vector<ServiceAnswer> together = service.TakeBatch(*conn, first, std::move(sentFirst));
+    for (ServiceAnswer& answer : service.TakeBatch(*conn, second, std::move(sentSecond))) {
+        together.push_back(std::move(answer));
+    }
     ASSERT_EQ(together.size(), std::size(cases));
     for (std::size_t i = 0; i < together.size(); ++i) {
         ServiceAnswer alone = service.Handle(*conn, cases[i].request);

@@ -59,6 +59,27 @@ TEST_P(StoreTest, ParametersMayAppearOutOfOrder) {
     EXPECT_EQ(r.Text(0, 2), "n");
 }
 
+TEST_P(StoreTest, StatementsSentComeBackInOrderEachWithItsOwnFailure) {
+    conn_->Run("INSERT INTO t (k, v) VALUES ('a', 1)");
+    conn_->Send("SELECT v FROM t WHERE k = $1", {std::string("a")});
+    conn_->Send("INSERT INTO t (k, v) VALUES ($1, $2)", {std::string("a"), std::int64_t{2}});
+    conn_->Send("SELECT COUNT(*) FROM t WHERE v >= $1", {std::int64_t{0}});
+    // A statement run meanwhile keeps the rows still coming and runs after what was sent.
+    conn_->Run("INSERT INTO t (k, v) VALUES ('b', 5)");
+    conn_->Send("SELECT COUNT(*) FROM t WHERE v >= $1", {std::int64_t{0}});
+    EXPECT_EQ(conn_->Take().Int(0, 0), 1);
+    try {
+        conn_->Take();
+        ADD_FAILURE() << "the duplicate key was taken";
+    } catch (const StoreError& e) {
+        EXPECT_TRUE(e.UniqueViolation()) << e.what();
+    }
+    EXPECT_EQ(conn_->Take().Int(0, 0), 1);
+    EXPECT_EQ(conn_->Take().Int(0, 0), 2);
+    EXPECT_THROW(conn_->Take(), std::logic_error);
+    EXPECT_EQ(conn_->Run("SELECT COUNT(*) FROM t").Int(0, 0), 2);
+}
+
 TEST_P(StoreTest, TransactionsCommitOrRollBack) {
     {
         Transaction tx(*conn_, true);
