@@ -13,9 +13,9 @@ tokens=${2:?tokens file}
 seconds=${3:-10}
 # SQLite's readers share one file in this process: beyond about one worker per free core they
 # only queue on each other. On PostgreSQL a worker answers up to 32 waiting board reads with one
-# statement and keeps two in flight; 4 workers keep their backends busy all the time. 8 served
-# more on a quiet machine and less on a loaded one, so 4 give the steadier figure.
-workers=${WORKERS:-4}
+# statement and keeps two in flight. The server's own default of 8 served the most on a quiet
+# machine on both stores (on a loaded one, 4 served more on PostgreSQL).
+workers=${WORKERS:-8}
 server_program=${SERVER:-build/release/aerolancet-server}
 io_threads=${IO_THREADS:-4}
 wrk_threads=${WRK_THREADS:-4}
