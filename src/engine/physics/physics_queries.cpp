@@ -289,9 +289,7 @@ int PhysicsWorld::RaycastNonAlloc(Vector3 origin, Vector3 direction, float maxDi
             // Colliders that stopped moving rest in a tree of their own; most rays want none.
             const bool searchResting = (RestingLayers() & mask.value) != 0;
             auto visit = [&](const btBroadphaseProxy* proxy) { candidates.process(proxy); };
-            const auto& known = bullet_->grid;
-            const detail::LeafGrid* grid =
-                known.known && known.mask == mask.value ? &known.cells : ShortRayGrid(mask);
+            const detail::LeafGrid* grid = ShortRayGrid(mask);
             if (grid == nullptr || !grid->VisitTouching(box, searchResting, visit)) {
                 VisitProxiesTouching(bullet_->broadphase, box, searchResting, bullet_->stack,
                                      visit);

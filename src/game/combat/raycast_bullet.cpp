@@ -38,11 +38,14 @@ void RaycastBullet::Update() {
     self.SetPosition(next);
     // A positive angle about the local vertical turns the nose to the right. The pivot is the
     // bullet itself, so the turn leaves it where it is and only its heading changes.
-    const Quaternion veered = Quaternion::AngleAxis(kVeerDegreesPerSecond * t, u) * rotation;
-    self.SetRotation(veered);
-    // Without a parent the rotation reads back as it was set.
-    const Quaternion now = self.Parent() != nullptr ? self.Rotation() : veered;
-    self.SetRotation(Quaternion::FromToRotation(now * Vector3::Up(), u) * now);
+    Quaternion veered = Quaternion::AngleAxis(kVeerDegreesPerSecond * t, u) * rotation;
+    // Without a parent the rotation reads back as it was set; under one it goes through the
+    // parent's turn and must be read back.
+    if (self.Parent() != nullptr) {
+        self.SetRotation(veered);
+        veered = self.Rotation();
+    }
+    self.SetRotation(Quaternion::FromToRotation(veered * Vector3::Up(), u) * veered);
 
     const Vector3 step = next - previousPos;
     hitInfo = RaycastHit{};

@@ -282,19 +282,17 @@ void TerrainFace::FinishUVs() {
         uv_ = {};
         return;
     }
-    if (!MeshUnchanged()) {
-        mesh->SetUV(std::move(uv_));
-        uv_ = {};
-        return;
-    }
+    const bool unchanged = MeshUnchanged();
     // The mesh's old coordinates stay behind as the next build's storage, when they fit.
-    if (mesh->UV().size() == uv_.size()) {
+    if (unchanged && mesh->UV().size() == uv_.size()) {
         mesh->SwapUV(uv_);
     } else {
         mesh->SetUV(std::move(uv_));
         uv_ = {};
     }
-    meshVersion_ = mesh->Version();
+    if (unchanged) {
+        meshVersion_ = mesh->Version();
+    }
 }
 
 }  // namespace aero::PlanetGeneration
